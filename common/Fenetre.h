@@ -1,0 +1,49 @@
+// Frontière entre la logique et la fenêtre. TForm1 la réalise avec Qt, les tests en mémoire.
+// Règles que toute réalisation respecte :
+// - FixeTexteSA avec un texte différent de celui de l'édition lève son événement de changement,
+//   comme une frappe ; le même texte ne lève rien ;
+// - un contrôle désactivé ne lève aucun événement de l'utilisateur.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/Voies.h"
+
+namespace common {
+
+class IFenetre {
+ public:
+  virtual ~IFenetre() = default;
+
+  // Fenêtre et colonne de commandes.
+  virtual void FixeTitre(const std::string& titre) = 0;
+  virtual void ActiveReglages(bool actif) = 0;
+  virtual void ActiveBoutonFichiers(bool actif) = 0;
+  virtual void MontreBoutonFichiers(const std::string& legende, TCouleur couleur) = 0;
+
+  // Contrôles des voies. ActiveVoie agit sur tous les contrôles de la voie (nom et valeur) ;
+  // VoieActive lit l'état du contrôle de valeur (étiquette EA, édition SA, étiquette EB,
+  // panneau SB), seul témoin de l'existence de la voie.
+  virtual void ActiveVoie(TGenre genre, int i, bool actif) = 0;
+  virtual bool VoieActive(TGenre genre, int i) const = 0;
+  virtual void NommeVoie(TGenre genre, int i, const std::string& nom) = 0;
+  virtual void AfficheValeurEA(int i, const std::string& texte) = 0;
+  virtual std::string TexteSA(int i) const = 0;
+  virtual void FixeTexteSA(int i, const std::string& texte) = 0;
+  virtual void ColoreVoie(TGenre genre, int i, TCouleur couleur) = 0;  // EB et SB
+
+  // Dialogues modaux (boucle de messages imbriquée : les tics continuent).
+  // Ouvrir : part du dossier de travail courant, propose le dernier nom choisi ;
+  // rend le chemin choisi, ou rien si l'utilisateur annule.
+  virtual std::optional<std::string> DialogueOuvrir(const std::string& nomPropose) = 0;
+  // « Confirmation », icône de question, un seul bouton « &Oui ».
+  virtual void Confirme(const std::string& texte) = 0;
+  // Boîte de saisie « OK » / « Annuler » ; « Annuler » rend le texte proposé.
+  virtual std::string DemandeTexte(const std::string& titre, const std::string& invite,
+                                   const std::string& propose) = 0;
+  // Boîte d'erreur : titre de l'application, icône d'erreur.
+  virtual void MontreErreur(const std::string& texte) = 0;
+};
+
+}  // namespace common

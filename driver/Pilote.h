@@ -1,0 +1,33 @@
+// Table des points d'entrée du pilote chargé, et son chargement par la plate-forme.
+#pragma once
+
+#include <string>
+
+#include "driver/lumo_pilote.h"
+
+namespace driver {
+
+// Les quinze points d'entrée ; nullptr = absent, et un point absent n'est jamais appelé.
+struct TPilote {
+  Tstddetail stddetail = nullptr;
+  TNonAppele stdtitre = nullptr;
+  TNonAppele stdnea = nullptr;
+  TNonAppele stdea = nullptr;
+  TNomVoie stdnead = nullptr;
+  TLitReel stdead = nullptr;
+  TEcritReel stdsad = nullptr;
+  TNomVoie stdnsad = nullptr;
+  TEcritEtat stdsb = nullptr;
+  TNomVoie stdnsb = nullptr;
+  TLitEtat stdeb = nullptr;
+  TNomVoie stdneb = nullptr;
+  TLitReel stdrsad = nullptr;
+  TLitEtat stdrsb = nullptr;
+  TNonAppele stdcalibration = nullptr;
+};
+
+// Charge la bibliothèque (jamais déchargée) et cherche les quinze noms dans l'ordre fixé ;
+// un chargement raté rend une table vide, sans erreur.
+TPilote ChargePilote(const std::string& chemin);
+
+}  // namespace driver
