@@ -31,6 +31,8 @@ int32_t PrendErreur();
 // installe la sienne ; sans fenêtre, le message va sur la sortie d'erreur.
 using TPresentateurFatal = void (*)(const std::string& message);
 void FixePresentateurFatal(TPresentateurFatal presentateur);
+// Vrai dès qu'un arrêt fatal a commencé (sa boîte est affichée) : les tics se retiennent.
+bool ArretEnCours();
 
 // Texte coupé à ses 80 premiers caractères.
 std::string Coupe80(std::string_view texte);
