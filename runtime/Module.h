@@ -30,7 +30,7 @@ int32_t PrendErreur();
 // Présentation de la boîte fatale (information, un seul bouton « &Oui ») : la fenêtre
 // installe la sienne ; sans fenêtre, le message va sur la sortie d'erreur.
 using TPresentateurFatal = void (*)(const std::string& message);
-void FixePresentateurFatal(TPresentateurFatal presentateur);
+void FixePresentateurFatal(TPresentateurFatal presentateur);  // nullptr : celui par défaut
 // Vrai dès qu'un arrêt fatal a commencé (sa boîte est affichée) : les tics se retiennent.
 bool ArretEnCours();
 
