@@ -1,8 +1,10 @@
 // Table des points d'entrée du pilote chargé, et son chargement par la plate-forme.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "common/Voies.h"
 #include "driver/lumo_pilote.h"
 
 namespace driver {
@@ -29,5 +31,14 @@ struct TPilote {
 // Charge la bibliothèque (jamais déchargée) et cherche les quinze noms dans l'ordre fixé ;
 // un chargement raté rend une table vide, sans erreur.
 TPilote ChargePilote(const std::string& chemin);
+
+// Copie d'un texte rendu par le pilote ; nul et vide donnent le texte vide (pas de texte).
+std::string CopieTexte(const char* texte);
+
+// Point d'entrée qui nomme les voies d'un genre (stdnead, stdnsad, stdneb, stdnsb), ou nullptr.
+TNomVoie PointNom(const TPilote& pilote, common::TGenre genre);
+
+// Nom copié de la voie i ; vide quand le point de nom est absent ou ne donne pas de texte.
+std::string NomVoie(const TPilote& pilote, common::TGenre genre, int32_t i);
 
 }  // namespace driver
