@@ -77,14 +77,20 @@ TPilote ChargePilote(const std::string& chemin) {
   return pilote;
 }
 
-std::string CopieTexte(const char* texte) { return texte == nullptr ? std::string() : std::string(texte); }
+std::string CopieTexte(const char* texte) {
+  return texte == nullptr ? std::string() : std::string(texte);
+}
 
 TNomVoie PointNom(const TPilote& pilote, common::TGenre genre) {
   switch (genre) {
-    case common::TGenre::EA: return pilote.stdnead;
-    case common::TGenre::SA: return pilote.stdnsad;
-    case common::TGenre::EB: return pilote.stdneb;
-    case common::TGenre::SB: return pilote.stdnsb;
+    case common::TGenre::EA:
+      return pilote.stdnead;
+    case common::TGenre::SA:
+      return pilote.stdnsad;
+    case common::TGenre::EB:
+      return pilote.stdneb;
+    case common::TGenre::SB:
+      return pilote.stdnsb;
   }
   return nullptr;
 }

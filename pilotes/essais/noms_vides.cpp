@@ -6,7 +6,9 @@ namespace {
 
 void RemetEtat() {}
 
-const char* Nom(const char* const* noms, int n, int32_t i) { return i >= 0 && i < n ? noms[i] : nullptr; }
+const char* Nom(const char* const* noms, int n, int32_t i) {
+  return i >= 0 && i < n ? noms[i] : nullptr;
+}
 
 const char* const kEA[] = {""};
 const char* const kSA[] = {"sortie 0", "sortie 1", ""};

@@ -10,7 +10,9 @@ const char* const kEA[] = {"tension", "courant", "puissance"};
 const char* const kSA[] = {"commande A", "commande B"};
 const char* const kSB[] = {"moteur", "pompe"};
 
-const char* Nom(const char* const* noms, int n, int32_t i) { return i >= 0 && i < n ? noms[i] : nullptr; }
+const char* Nom(const char* const* noms, int n, int32_t i) {
+  return i >= 0 && i < n ? noms[i] : nullptr;
+}
 
 }  // namespace
 

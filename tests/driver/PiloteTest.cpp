@@ -1,6 +1,5 @@
 // Chargement d'un pilote par la plate-forme : vraies bibliothèques, vrais fichiers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -17,31 +16,20 @@ using driver::TPilote;
 using support::CheminPilote;
 using support::CheminSource;
 
-// Les quinze champs de la table, vus par leur nom exporté.
-struct TChamp {
-  const char* nom;
-  void* (*adresse)(const TPilote&);
-};
-#define CHAMP(nom) {#nom, [](const TPilote& p) { return reinterpret_cast<void*>(p.nom); }}
-const TChamp kChamps[] = {CHAMP(stddetail), CHAMP(stdtitre),  CHAMP(stdnea),  CHAMP(stdea),
-                          CHAMP(stdnead),   CHAMP(stdead),    CHAMP(stdsad),  CHAMP(stdnsad),
-                          CHAMP(stdsb),     CHAMP(stdnsb),    CHAMP(stdeb),   CHAMP(stdneb),
-                          CHAMP(stdrsad),   CHAMP(stdrsb),    CHAMP(stdcalibration)};
-#undef CHAMP
-
-const std::set<std::string> kTous = {"stddetail", "stdtitre", "stdnea",  "stdea",   "stdnead",
-                                     "stdead",    "stdsad",   "stdnsad", "stdsb",   "stdnsb",
-                                     "stdeb",     "stdneb",   "stdrsad", "stdrsb",  "stdcalibration"};
+const std::set<std::string> kTous = {
+    "stddetail", "stdtitre", "stdnea", "stdea",  "stdnead", "stdead", "stdsad",        "stdnsad",
+    "stdsb",     "stdnsb",   "stdeb",  "stdneb", "stdrsad", "stdrsb", "stdcalibration"};
 
 // Chaque champ tient l'adresse exportée sous son propre nom, ou rien.
-void VerifieTable(const TPilote& pilote, const std::string& pilote_essai, const std::set<std::string>& presents) {
-  for (const TChamp& champ : kChamps) {
+void VerifieTable(const TPilote& pilote, const std::string& origine,
+                  const std::set<std::string>& presents) {
+  for (const support::TChampPilote& champ : support::kChampsPilote) {
     SCOPED_TRACE(champ.nom);
     if (presents.count(champ.nom) == 0) {
       EXPECT_EQ(champ.adresse(pilote), nullptr);
     } else {
       EXPECT_NE(champ.adresse(pilote), nullptr);
-      EXPECT_EQ(champ.adresse(pilote), support::PiloteEssai(pilote_essai).Symbole(champ.nom));
+      EXPECT_EQ(champ.adresse(pilote), support::PiloteEssai(origine).Symbole(champ.nom));
     }
   }
 }
@@ -59,14 +47,17 @@ TEST(ChargePilote, ChaqueNomExporteRemplitSonChampEtLeResteEstAbsent) {
       {"simulateur",
        CheminPilote("simulateur"),
        "simulateur",
-       {"stddetail", "stdnead", "stdead", "stdsad", "stdnsad", "stdsb", "stdnsb", "stdeb", "stdneb", "stdrsad",
-        "stdrsb", "stdcalibration"}},
+       {"stddetail", "stdnead", "stdead", "stdsad", "stdnsad", "stdsb", "stdnsb", "stdeb", "stdneb",
+        "stdrsad", "stdrsb", "stdcalibration"}},
       {"pilote incomplet",
        CheminPilote("partiel"),
        "partiel",
        {"stdnead", "stdsad", "stdnsad", "stdsb", "stdnsb", "stdeb", "stdrsb"}},
       {"aucun des quinze, seulement des noms voisins", CheminPilote("vide"), "", {}},
-      {"fichier texte qui n'est pas une bibliothèque", CheminSource("pilotes/essais/faux.so"), "", {}},
+      {"fichier texte qui n'est pas une bibliothèque",
+       CheminSource("pilotes/essais/faux.so"),
+       "",
+       {}},
       {"fichier manquant", CheminPilote("absent"), "", {}},
       {"dossier", LUMO_DOSSIER_PILOTES, "", {}},
       {"chemin vide (serait le programme lui-même)", "", "", {}},
@@ -81,7 +72,7 @@ TEST(ChargePilote, UnChargementRateApresUnReussiNeGardeRien) {
   TPilote pilote = driver::ChargePilote(CheminPilote("enregistreur"));
   ASSERT_NE(pilote.stdnead, nullptr);
   pilote = driver::ChargePilote(CheminSource("pilotes/essais/faux.so"));
-  VerifieTable(pilote, "", {});
+  EXPECT_EQ(support::NomsPresents(pilote), std::set<std::string>{});
 }
 
 TEST(ChargePilote, CheminLongChargeEnEntier) {
@@ -94,7 +85,8 @@ TEST(ChargePilote, CheminLongChargeEnEntier) {
   ASSERT_NE(pilote.stddetail, nullptr);
   EXPECT_EQ(driver::CopieTexte(pilote.stddetail()), "Pilote à trous");
   // Une copie est une autre bibliothèque que l'original.
-  EXPECT_NE(reinterpret_cast<void*>(pilote.stddetail), support::PiloteEssai("trou").Symbole("stddetail"));
+  EXPECT_NE(reinterpret_cast<void*>(pilote.stddetail),
+            support::PiloteEssai("trou").Symbole("stddetail"));
 }
 
 TEST(ChargePilote, NomSansDossierPrisDansLeDossierCourant) {
@@ -102,7 +94,8 @@ TEST(ChargePilote, NomSansDossierPrisDansLeDossierCourant) {
   std::filesystem::current_path(LUMO_DOSSIER_PILOTES);
   const TPilote pilote = driver::ChargePilote("trou.so");
   std::filesystem::current_path(avant);
-  EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead), support::PiloteEssai("trou").Symbole("stdnead"));
+  EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead),
+            support::PiloteEssai("trou").Symbole("stdnead"));
 }
 
 TEST(NomVoie, TexteVideNulOuPointAbsentDonnentPasDeNom) {

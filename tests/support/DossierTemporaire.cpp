@@ -12,7 +12,8 @@ namespace support {
 
 DossierTemporaire::DossierTemporaire() {
   std::string modele = (std::filesystem::temp_directory_path() / "lumo-essai-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr) ADD_FAILURE() << "dossier temporaire impossible : " << modele;
+  if (mkdtemp(modele.data()) == nullptr)
+    ADD_FAILURE() << "dossier temporaire impossible : " << modele;
   chemin_ = modele;
 }
 
@@ -21,7 +22,9 @@ DossierTemporaire::~DossierTemporaire() {
   std::filesystem::remove_all(chemin_, erreur);
 }
 
-bool DossierTemporaire::Existe(const std::string& nom) const { return std::filesystem::exists(Chemin(nom)); }
+bool DossierTemporaire::Existe(const std::string& nom) const {
+  return std::filesystem::exists(Chemin(nom));
+}
 
 std::string DossierTemporaire::Lit(const std::string& nom) const {
   std::ifstream fichier(Chemin(nom), std::ios::binary);

@@ -10,25 +10,33 @@ using common::TGenre;
 
 namespace {
 
-const char* NomCouleur(TCouleur couleur) { return couleur == TCouleur::Lime ? "Lime" : "FaceBouton"; }
+const char* NomCouleur(TCouleur couleur) {
+  return couleur == TCouleur::Lime ? "Lime" : "FaceBouton";
+}
 
-std::string Indice(TGenre genre, int i) { return std::string(NomGenre(genre)) + "," + std::to_string(i); }
+std::string Indice(TGenre genre, int i) {
+  return std::string(NomGenre(genre)) + "," + std::to_string(i);
+}
 
 }  // namespace
 
 const char* NomGenre(TGenre genre) {
   switch (genre) {
-    case TGenre::EA: return "EA";
-    case TGenre::SA: return "SA";
-    case TGenre::EB: return "EB";
-    case TGenre::SB: return "SB";
+    case TGenre::EA:
+      return "EA";
+    case TGenre::SA:
+      return "SA";
+    case TGenre::EB:
+      return "EB";
+    case TGenre::SB:
+      return "SB";
   }
   return "?";
 }
 
 void PrintTo(const TVoieMemoire& voie, std::ostream* flux) {
-  *flux << "{« " << voie.nom << " », « " << voie.valeur << " », " << (voie.actif ? "actif" : "inactif")
-        << ", " << NomCouleur(voie.couleur) << "}";
+  *flux << "{« " << voie.nom << " », « " << voie.valeur << " », "
+        << (voie.actif ? "actif" : "inactif") << ", " << NomCouleur(voie.couleur) << "}";
 }
 
 void PrintTo(const TEtatFenetre& etat, std::ostream* flux) {
@@ -59,8 +67,10 @@ FenetreMemoire::FenetreMemoire() {
 }
 
 FenetreMemoire::~FenetreMemoire() {
-  EXPECT_TRUE(reponsesOuvrir_.empty()) << reponsesOuvrir_.size() << " réponse(s) d'ouverture inutilisée(s)";
-  EXPECT_TRUE(reponsesTexte_.empty()) << reponsesTexte_.size() << " réponse(s) de saisie inutilisée(s)";
+  EXPECT_TRUE(reponsesOuvrir_.empty())
+      << reponsesOuvrir_.size() << " réponse(s) d'ouverture inutilisée(s)";
+  EXPECT_TRUE(reponsesTexte_.empty())
+      << reponsesTexte_.size() << " réponse(s) de saisie inutilisée(s)";
 }
 
 const TVoieMemoire& FenetreMemoire::Voie(TGenre genre, int i) const {

@@ -21,18 +21,55 @@ constexpr const char* kSuffixe = ".dylib";
 constexpr const char* kSuffixe = ".so";
 #endif
 
+template <auto membre>
+void* Adresse(const driver::TPilote& pilote) {
+  return reinterpret_cast<void*>(pilote.*membre);
+}
+
 }  // namespace
 
-std::string CheminPilote(const std::string& nom) { return std::string(LUMO_DOSSIER_PILOTES) + "/" + nom + kSuffixe; }
+const std::array<TChampPilote, 15> kChampsPilote = {{
+    {"stddetail", Adresse<&driver::TPilote::stddetail>},
+    {"stdtitre", Adresse<&driver::TPilote::stdtitre>},
+    {"stdnea", Adresse<&driver::TPilote::stdnea>},
+    {"stdea", Adresse<&driver::TPilote::stdea>},
+    {"stdnead", Adresse<&driver::TPilote::stdnead>},
+    {"stdead", Adresse<&driver::TPilote::stdead>},
+    {"stdsad", Adresse<&driver::TPilote::stdsad>},
+    {"stdnsad", Adresse<&driver::TPilote::stdnsad>},
+    {"stdsb", Adresse<&driver::TPilote::stdsb>},
+    {"stdnsb", Adresse<&driver::TPilote::stdnsb>},
+    {"stdeb", Adresse<&driver::TPilote::stdeb>},
+    {"stdneb", Adresse<&driver::TPilote::stdneb>},
+    {"stdrsad", Adresse<&driver::TPilote::stdrsad>},
+    {"stdrsb", Adresse<&driver::TPilote::stdrsb>},
+    {"stdcalibration", Adresse<&driver::TPilote::stdcalibration>},
+}};
 
-std::string CheminSource(const std::string& relatif) { return std::string(LUMO_DOSSIER_SOURCES) + "/" + relatif; }
+std::set<std::string> NomsPresents(const driver::TPilote& pilote) {
+  std::set<std::string> noms;
+  for (const TChampPilote& champ : kChampsPilote)
+    if (champ.adresse(pilote) != nullptr) noms.insert(champ.nom);
+  return noms;
+}
+
+std::string CheminPilote(const std::string& nom) {
+  return std::string(LUMO_DOSSIER_PILOTES) + "/" + nom + kSuffixe;
+}
+
+std::string CheminSource(const std::string& relatif) {
+  return std::string(LUMO_DOSSIER_SOURCES) + "/" + relatif;
+}
 
 PiloteEssai::PiloteEssai(const std::string& nom) : nom_(nom) {
   module_ = dlopen(CheminPilote(nom).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module_ == nullptr) ADD_FAILURE() << "pilote d'essai " << nom << " introuvable : " << dlerror();
+  if (module_ == nullptr)
+    ADD_FAILURE() << "pilote d'essai " << nom << " introuvable : " << dlerror();
 }
 
-void* PiloteEssai::Symbole(const char* nom) const { return module_ ? dlsym(module_, nom) : nullptr; }
+void* PiloteEssai::Symbole(const char* nom) const {
+  return module_ ? dlsym(module_, nom) : nullptr;
+}
 
 void* PiloteEssai::Requis(const char* nom) const {
   void* adresse = Symbole(nom);
@@ -57,17 +94,20 @@ void PiloteEssai::Efface() const {
 
 void PiloteEssai::Voies(common::TGenre genre, int n) const {
   using TVoies = void(LUMO_APPEL*)(int32_t, int32_t);
-  if (auto voies = reinterpret_cast<TVoies>(Requis("essai_voies"))) voies(static_cast<int32_t>(genre), n);
+  if (auto voies = reinterpret_cast<TVoies>(Requis("essai_voies")))
+    voies(static_cast<int32_t>(genre), n);
 }
 
 void PiloteEssai::Valeur(common::TGenre genre, int i, double v) const {
   using TValeur = void(LUMO_APPEL*)(int32_t, int32_t, double);
-  if (auto valeur = reinterpret_cast<TValeur>(Requis("essai_valeur"))) valeur(static_cast<int32_t>(genre), i, v);
+  if (auto valeur = reinterpret_cast<TValeur>(Requis("essai_valeur")))
+    valeur(static_cast<int32_t>(genre), i, v);
 }
 
 void PiloteEssai::Nom(common::TGenre genre, int i, const std::string& texte) const {
   using TNom = void(LUMO_APPEL*)(int32_t, int32_t, const char*);
-  if (auto nom = reinterpret_cast<TNom>(Requis("essai_nom"))) nom(static_cast<int32_t>(genre), i, texte.c_str());
+  if (auto nom = reinterpret_cast<TNom>(Requis("essai_nom")))
+    nom(static_cast<int32_t>(genre), i, texte.c_str());
 }
 
 }  // namespace support

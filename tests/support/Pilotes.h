@@ -2,10 +2,13 @@
 // d'essai (journal des appels, réglages) trouvées par dlsym.
 #pragma once
 
+#include <array>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/Voies.h"
+#include "driver/Pilote.h"
 
 namespace support {
 
@@ -14,6 +17,16 @@ std::string CheminPilote(const std::string& nom);
 
 // Chemin d'un fichier des sources : CheminSource("pilotes/essais/faux.so").
 std::string CheminSource(const std::string& relatif);
+
+// Les quinze champs de TPilote, chacun vu par son nom exporté.
+struct TChampPilote {
+  const char* nom;
+  void* (*adresse)(const driver::TPilote& pilote);
+};
+extern const std::array<TChampPilote, 15> kChampsPilote;
+
+// Noms des points d'entrée présents dans la table.
+std::set<std::string> NomsPresents(const driver::TPilote& pilote);
 
 // Un pilote d'essai, chargé (ou retrouvé s'il l'est déjà : même bibliothèque que celle de
 // ChargePilote, jamais déchargée). Un point d'essai manquant est une faute de l'essai.
