@@ -1,6 +1,7 @@
 // Séquence de chargement d'un pilote (clic sur « choixpilote ») et découverte des voies.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -15,10 +16,23 @@ struct TEtapesChargement {
   std::function<void()> liaisonFichiers;        // toute fin : liaison des fichiers d'échange
 };
 
+// Dialogue d'ouverture, chargement, titre, découverte des quatre genres, confirmation.
 void choixpiloteClick(common::TLumoCommun& etat, common::IFenetre& fenetre,
                       const TEtapesChargement& etapes);
 
-// Chemin sans son extension : jusqu'au dernier « . » qui suit le dernier « \ », « / » et « : ».
+// Découverte d'un genre de voies : sans point de nom, la page reste telle quelle ; sinon ses
+// voies sont désactivées, puis chaque indice nommé qui a une place est nommé et activé
+// (les sorties analogiques reçoivent en plus leur valeur relue).
+void DecouvreEA(common::TLumoCommun& etat, common::IFenetre& fenetre);
+void DecouvreSA(common::TLumoCommun& etat, common::IFenetre& fenetre);
+void DecouvreEB(common::TLumoCommun& etat, common::IFenetre& fenetre);
+void DecouvreSB(common::TLumoCommun& etat, common::IFenetre& fenetre);
+
+// Un pilote qui nomme sans fin ne doit pas bloquer la fenêtre : la découverte d'un genre
+// s'arrête après ce nombre d'indices, bien au-delà de toute interface réelle.
+constexpr int32_t kLimiteParcours = 4096;
+
+// Chemin sans son extension : jusqu'au dernier « . » qui suit le dernier « \ », « : » et « / ».
 std::string NomBase(const std::string& chemin);
 
 }  // namespace driver
