@@ -30,7 +30,7 @@ void DecouvreSB(common::TLumoCommun& etat, common::IFenetre& fenetre);
 
 // Un pilote qui nomme sans fin ne doit pas bloquer la fenêtre : la découverte d'un genre
 // s'arrête après ce nombre d'indices, bien au-delà de toute interface réelle.
-constexpr int32_t kLimiteParcours = 4096;
+constexpr int32_t kLimiteParcours = LUMO_LIMITE_NOMS;
 
 // Chemin sans son extension : jusqu'au dernier « . » qui suit le dernier « \ », « : » et « / ».
 std::string NomBase(const std::string& chemin);

@@ -1,28 +1,42 @@
 /*
  * Interface des pilotes de Lumo, pour les auteurs de pilotes.
  *
- * Un pilote est une bibliothèque partagée (.so, .dll) qui exporte, sous ces noms exacts,
- * jusqu'à quinze fonctions. Une fonction absente est simplement jamais appelée.
+ * Un pilote est une bibliothèque partagée (.so sous Linux, .dll sous Windows) qui exporte,
+ * sous ces noms exacts (casse comprise), jusqu'à quinze fonctions. Une fonction absente n'est
+ * jamais appelée : un pilote n'exporte que ce qu'il sait faire. Lumo ne décharge jamais un
+ * pilote ; choisir de nouveau le même fichier garde la même bibliothèque et son état.
  * Convention d'appel : stdcall en Windows 32 bits (exporter les noms sans décoration,
- * par un fichier .def), convention C ailleurs.
+ * par un fichier .def), convention C ailleurs. LUMO_PILOTE(type) déclare une fonction exportée.
  *
  * Types :
  *   indice : entier signé 32 bits, compté depuis 0 dans chaque genre ; jamais négatif ;
- *   texte  : chaîne terminée par un zéro, en jeu de caractères 8 bits du système, ou NULL ;
- *            elle reste au pilote : Lumo la copie avant tout autre appel. NULL = vide = pas de texte ;
- *   réel   : double IEEE 754 ;
+ *   texte  : chaîne terminée par un zéro, en jeu de caractères 8 bits du système (UTF-8 sous
+ *            Linux), ou NULL ; elle reste au pilote : Lumo la copie avant tout autre appel,
+ *            un tampon statique réutilisé convient. NULL = vide = pas de texte ;
+ *   réel   : double IEEE 754, transmis tel quel, de toute valeur ;
  *   état   : entier signé 32 bits ; exactement 1 = actif, toute autre valeur = inactif.
  *
- * Genres de voies : EA entrées analogiques (0 à 7 affichées), SA sorties analogiques (0 à 3),
- * EB entrées binaires (0 à 7), SB sorties binaires (0 à 7).
+ * Genres de voies et places dans la fenêtre : EA entrées analogiques (indices 0 à 7),
+ * SA sorties analogiques (0 à 3), EB entrées binaires (0 à 7), SB sorties binaires (0 à 7).
  *
- * Découverte : Lumo demande le nom de l'indice 0, 1, 2… jusqu'au premier qui n'a pas de texte.
- * Un pilote à n voies d'un genre nomme 0 à n−1 sans trou et ne nomme pas n. Le même indice est
- * redemandé (découverte, liaison des fichiers d'échange, chaque tic quand ils sont actifs) :
- * la réponse doit rester la même, et tout indice de 0 à 7 doit recevoir une réponse.
+ * Découverte, à chaque chargement, pour chaque genre dont le point de nom est exporté : Lumo
+ * demande le nom de l'indice 0, 1, 2… jusqu'au premier qui n'a pas de texte. Un pilote à n
+ * voies d'un genre nomme 0 à n−1 sans trou et ne nomme pas n : après un trou, plus rien n'est
+ * affiché. Les noms au-delà des places sont demandés et ignorés ; Lumo cesse de demander après
+ * LUMO_LIMITE_NOMS indices (4096) : une liste doit finir bien avant. Sans point de nom, la
+ * page du genre reste comme le pilote précédent l'a laissée.
+ * Le même indice est redemandé (deux fois à la découverte, à la liaison des fichiers d'échange,
+ * à chaque tic quand ils sont actifs) : la réponse doit rester la même, et tout indice de 0 à 7
+ * doit recevoir une réponse (pas de texte là où il n'y a pas de voie).
  *
- * Appels répétés : stdsad reçoit à chaque tic (200 ms) la valeur de la sortie, changée ou non ;
- * stdsb reçoit à chaque tic l'état relu par stdrsb juste avant, tel quel.
+ * Ordre des appels après un chargement : stddetail, les découvertes EA, SA (avec stdrsad pour
+ * chaque sortie placée), EB, SB, puis les noms demandés par la liaison des fichiers d'échange.
+ * Appels répétés, à chaque tic (200 ms), pour les voies découvertes : stdead, stdsad avec la
+ * valeur de la sortie (changée ou non), stdeb, stdrsb puis stdsb avec l'état relu juste avant,
+ * tel quel ; fichiers d'échange actifs, aussi pour toute voie de 0 à 7 nommée à ce moment.
+ * Un pilote doit accepter ces réglages répétés.
+ * Tous les appels viennent du fil de la fenêtre, l'un après l'autre : un appel qui ne rend pas
+ * bloque la fenêtre.
  */
 #ifndef LUMO_PILOTE_H
 #define LUMO_PILOTE_H
@@ -47,10 +61,14 @@
 #define LUMO_EXTERNE
 #endif
 
+/* Nombre d'indices après lequel Lumo cesse de demander les noms d'un genre. */
+#define LUMO_LIMITE_NOMS 4096
+
 /* Déclare une fonction exportée d'un pilote : LUMO_PILOTE(double) stdead(int32_t i) { … } */
 #define LUMO_PILOTE(type) LUMO_EXTERNE LUMO_EXPORTE type LUMO_APPEL
 
-/* stddetail : description du pilote ; devient le titre de la fenêtre. */
+/* stddetail : description du pilote, appelée une fois par chargement ; devient le titre de la
+ * fenêtre, et sa présence active les fichiers d'échange (bouton « boutonfichiers »). */
 typedef const char*(LUMO_APPEL* Tstddetail)(void);
 /* stdnead, stdnsad, stdneb, stdnsb : nom de la voie i, ou pas de texte s'il n'y en a pas. */
 typedef const char*(LUMO_APPEL* TNomVoie)(int32_t i);
@@ -60,7 +78,8 @@ typedef double(LUMO_APPEL* TLitReel)(int32_t i);
 typedef double(LUMO_APPEL* TEcritReel)(int32_t i, double v);
 /* stdeb, stdrsb : état de l'entrée binaire i, état relu de la sortie binaire i. */
 typedef int32_t(LUMO_APPEL* TLitEtat)(int32_t i);
-/* stdsb : met la sortie binaire i à l'état s ; ne doit pas rendre de réel (un entier est ignoré). */
+/* stdsb : met la sortie binaire i à l'état s, reçu tel quel (0 ou 1 d'un clic, sinon l'état
+ * relu ou lu d'un fichier) ; ne doit pas rendre de réel (un entier est ignoré). */
 typedef void(LUMO_APPEL* TEcritEtat)(int32_t i, int32_t s);
 /* stdtitre, stdnea, stdea, stdcalibration : cherchés, jamais appelés (seule la présence de
  * stdcalibration compte : elle active le bouton « reglages »). */
