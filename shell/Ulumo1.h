@@ -1,0 +1,147 @@
+// La fenêtre principale : contrôles, câblage de leurs événements, dialogues.
+// Chaque gestionnaire passe la main à TPanneau, qui tient la logique sans Qt.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include <QWidget>
+
+#include "common/Fenetre.h"
+#include "monitor/Panneau.h"
+
+class QFileDialog;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class TEtiquette;
+class TPanneauBouton;
+
+class TForm1 : public QWidget, public common::IFenetre {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Colonne de commandes.
+  QPushButton* choixpilote;
+  QPushButton* reglages;
+  TPanneauBouton* boutonfichiers;
+  TEtiquette* Label1;
+  QSpinBox* SpinEdit1;
+
+  // Pages.
+  QTabWidget* pagecontrol1;
+  QWidget* tabEA;
+  QWidget* TabSA;
+  QWidget* tabEB;
+  QWidget* tabSB;
+  QWidget* Aide;
+
+  // tabEA : valeurs et noms des entrées analogiques.
+  TEtiquette *valeurEA0, *valeurEA1, *valeurEA2, *valeurEA3;
+  TEtiquette *valeurEA4, *valeurEA5, *valeurEA6, *valeurEA7;
+  TEtiquette *labelEA0, *Labelea1, *Labelea2, *Labelea3;
+  TEtiquette *Labelea4, *Labelea5, *Labelea6, *Labelea7;
+  // TabSA : noms et éditions des sorties analogiques.
+  TEtiquette *labelsa0, *labelsa1, *labelsa2, *Labelsa3;
+  QLineEdit *valeurSA0, *valeursA1, *valeurSA2, *valeurSA3;
+  // tabEB : entrées binaires.
+  TEtiquette *Labeleb0, *labeleb1, *labeleb2, *labeleb3;
+  TEtiquette *labeleb4, *labeleb5, *labeleb6, *labeleb7;
+  // tabSB : panneaux des sorties binaires.
+  TPanneauBouton *boutonsb0, *boutonsb1, *boutonsb2, *boutonsb3;
+  TPanneauBouton *boutonsb4, *boutonsb5, *boutonsb6, *boutonsb7;
+  // Aide.
+  TEtiquette* Label2;
+
+  QTimer* Timer1;
+  QFileDialog* dialouvrepil;
+
+  // Gestionnaires d'événements.
+  void choixpiloteClick();
+  void Timer1Timer();
+  void valeurEA0DblClick();
+  void valeurEA1DblClick();
+  void valeurEA2DblClick();
+  void valeurEA3DblClick();
+  void valeurEA4DblClick();
+  void valeurEA5DblClick();
+  void valeurEA6DblClick();
+  void valeurEA7DblClick();
+  void TabSAShow();
+  void boutonsb0Click();
+  void boutonsb1Click();
+  void boutonsB2Click();
+  void Boutonsb3Click();
+  void boutonsb4Click();
+  void boutonsb5Click();
+  void boutonsb6Click();
+  void boutonsb7Click();
+  void boutonfichiersClick();
+  void valeurSA0Change();
+  void valeursA1Change();
+  void valeurSA2Change();
+  void valeurSA3Change();
+  void FormResize();
+  void AideShow();
+  void FormPaint();
+  // Intervalle de Timer1 := valeur de SpinEdit1 ; relié à aucun événement.
+  void SpinEdit1Change();
+
+  monitor::TPanneau& Panneau() { return panneau_; }
+
+  // Frontière avec la logique.
+  void FixeTitre(const std::string& titre) override;
+  void ActiveReglages(bool actif) override;
+  void ActiveBoutonFichiers(bool actif) override;
+  void MontreBoutonFichiers(const std::string& legende, common::TCouleur couleur) override;
+  void ActiveVoie(common::TGenre genre, int i, bool actif) override;
+  bool VoieActive(common::TGenre genre, int i) const override;
+  void NommeVoie(common::TGenre genre, int i, const std::string& nom) override;
+  void AfficheValeurEA(int i, const std::string& texte) override;
+  std::string TexteSA(int i) const override;
+  void FixeTexteSA(int i, const std::string& texte) override;
+  void ColoreVoie(common::TGenre genre, int i, common::TCouleur couleur) override;
+  std::optional<std::string> DialogueOuvrir(const std::string& nomPropose) override;
+  void Confirme(const std::string& texte) override;
+  std::string DemandeTexte(const std::string& titre, const std::string& invite,
+                           const std::string& propose) override;
+  void MontreErreur(const std::string& texte) override;
+
+  // Boîte de l'arrêt fatal : information, titre « Information », un seul bouton « &Oui ».
+  static void PresenteFatal(const std::string& message);
+
+ protected:
+  void resizeEvent(QResizeEvent* evenement) override;
+  void moveEvent(QMoveEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+ private:
+  void CreeColonne();
+  void CreePages();
+  void Relie();
+  void CreeDialogue();
+  void AjusteTailleExterieure();
+
+  // Contrôle de valeur (témoin de la voie) et contrôle du nom d'une voie ; nul hors des places.
+  QWidget* ControleValeur(common::TGenre genre, int i) const;
+  QWidget* ControleNom(common::TGenre genre, int i) const;
+
+  std::array<TEtiquette*, 8> valeursEA_{}, nomsEA_{}, etiquettesEB_{};
+  std::array<TEtiquette*, 4> nomsSA_{};
+  std::array<QLineEdit*, 4> editionsSA_{};
+  std::array<TPanneauBouton*, 8> panneauxSB_{};
+
+  bool tailleExterieureAjustee_ = false;
+  monitor::TPanneau panneau_;
+};
+
+// L'unique fenêtre du programme.
+extern TForm1* Form1;
