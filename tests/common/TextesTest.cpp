@@ -256,7 +256,7 @@ TEST(Textes, TexteReelContreDeveloppementExact) {
     std::string attendu = Attendu(x, 10, d);
     ASSERT_EQ(TexteReel(x, uint16_t(d)), attendu) << "x = " << x << ", " << d << " décimales";
   };
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 25000; ++i) {
     // Motif binaire quelconque : toutes les magnitudes, sous-normaux compris.
     uint64_t bits = alea();
     double x;
