@@ -3,6 +3,8 @@
 
 #include "common/Fenetre.h"
 #include "common/ulumocommun.h"
+#include "exchange/Fichiers.h"
+#include "monitor/Transformations.h"
 
 namespace monitor {
 
@@ -19,10 +21,17 @@ class TPanneau {
   void valeurSAChange(int k);
 
   common::TLumoCommun& Etat() { return etat_; }
+  const TTransformations& Transformations() const { return transformations_; }
+  const std::string& formuleEA(int i) const { return transformations_.formuleEA.at(i); }
+  const std::string& formuleSA(int i) const { return transformations_.formuleSA.at(i); }
+  const expression::TDefFonction& fonctionEA(int i) const { return transformations_.fonctionEA.at(i); }
+  const expression::TDefFonction& fonctionSA(int i) const { return transformations_.fonctionSA.at(i); }
 
  private:
   common::IFenetre& fenetre_;
   common::TLumoCommun etat_;
+  TTransformations transformations_;
+  exchange::TFichiers fichiers_;
 };
 
 }  // namespace monitor
