@@ -1,0 +1,232 @@
+// Fichiers d'une ligne : écriture par remplacement, lecture d'une ligne ou d'un entier,
+// erreurs de la plate-forme et leurs textes ; de vrais fichiers dans un dossier temporaire.
+#include "exchange/FichierTexte.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "support/DossierTemporaire.h"
+
+namespace essais {
+namespace {
+
+using exchange::TEcriture;
+using exchange::TLecture;
+namespace fs = std::filesystem;
+
+TEST(ErreursES, LesErreursDeLaPlateFormeDonnentLesTextesDuTableau) {
+  struct Cas {
+    int erreur;
+    int code;
+    const char* texte;
+  };
+  const Cas cas[] = {
+      {ENOENT, 2, "Fichier introuvable"},         {ENAMETOOLONG, 3, "Nom de fichier incorrect"},
+      {EINVAL, 3, "Nom de fichier incorrect"},    {EMFILE, 4, "Trop de fichiers ouverts"},
+      {ENFILE, 4, "Trop de fichiers ouverts"},    {EACCES, 5, "Accès au fichier refusé"},
+      {EPERM, 5, "Accès au fichier refusé"},      {EROFS, 5, "Accès au fichier refusé"},
+      {ENOSPC, 101, "Disque plein"},              {EDQUOT, 101, "Disque plein"},
+      // Hors tableau, le numéro de la plate-forme, même quand il vaut un code du tableau.
+      {EIO, EIO, "Erreur E/S 5"},                 {ESRCH, ESRCH, "Erreur E/S 3"},
+      {EISDIR, EISDIR, "Erreur E/S 21"},          {EFBIG, EFBIG, "Erreur E/S 27"},
+  };
+  for (const Cas& c : cas) {
+    const exchange::TErreurES e = exchange::ErreurSysteme(c.erreur);
+    EXPECT_EQ(e.code, c.code) << "errno " << c.erreur;
+    EXPECT_EQ(e.texte, c.texte) << "errno " << c.erreur;
+  }
+  EXPECT_EQ(exchange::ErreurCode(100).texte, "Lecture au-delà de la fin de fichier");
+  EXPECT_EQ(exchange::ErreurCode(106).texte, "Saisie numérique incorrecte");
+  EXPECT_EQ(exchange::ErreurCode(103).texte, "Erreur E/S 103");
+}
+
+TEST(EntierDeMot, SigneChiffresEtHexadecimalDansLIntervalleSigne32Bits) {
+  struct Cas {
+    const char* mot;
+    std::optional<int32_t> valeur;
+  };
+  const std::optional<int32_t> refuse;
+  const Cas cas[] = {
+      {"0", 0},           {"12", 12},          {"+7", 7},          {"-7", -7},          {"007", 7},
+      {"$1F", 31},        {"$ff", 255},        {"x1f", 31},        {"X10", 16},         {"0x10", 16},
+      {"0X1a", 26},       {"-$10", -16},       {"+0x10", 16},      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},              {"$7FFFFFFF", INT32_MAX},                {"-$80000000", INT32_MIN},
+      {"2147483648", refuse},                  {"-2147483649", refuse},                 {"$80000000", refuse},
+      {"99999999999999999999", refuse},        {"1.5", refuse},    {"on", refuse},      {"$", refuse},
+      {"0x", refuse},     {"x", refuse},       {"+", refuse},      {"-", refuse},       {"1e3", refuse},
+      {"12a", refuse},    {"0x1G", refuse},    {"$-1", refuse},    {"--1", refuse},     {"", refuse},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(exchange::EntierDeMot(c.mot), c.valeur) << "« " << c.mot << " »";
+}
+
+class FichierTexte : public ::testing::Test {
+ protected:
+  std::optional<std::string> Lie(const std::string& nom) const { return dossier.Chemin(nom); }
+  // Noms du dossier, pour voir qu'aucun fichier temporaire ne reste.
+  std::vector<std::string> Noms() const {
+    std::vector<std::string> noms;
+    for (const fs::directory_entry& entree : fs::directory_iterator(dossier.Chemin()))
+      noms.push_back(entree.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+  }
+  std::optional<exchange::TErreurES> Ecrit(const std::string& nom, const std::string& ligne) const {
+    TEcriture ecriture;
+    if (!ecriture.Ouvre(Lie(nom))) return exchange::TErreurES{-1, "ouverture ratée"};
+    return ecriture.EcritLigne(ligne);
+  }
+
+  support::DossierTemporaire dossier;
+};
+
+TEST_F(FichierTexte, UneEcritureRemplaceLeFichierParUneLigneFinieParCRLF) {
+  EXPECT_FALSE(Ecrit("capteur.EA0", "1.50000000"));
+  EXPECT_EQ(dossier.Lit("capteur.EA0"), "1.50000000\r\n");
+  dossier.Ecrit("capteur.SA0", "une longue ligne\r\net une autre\r\n");
+  EXPECT_FALSE(Ecrit("capteur.SA0", "7"));
+  EXPECT_EQ(dossier.Lit("capteur.SA0"), "7\r\n");
+  EXPECT_FALSE(Ecrit("capteur.SA1", "é\xe9"));  // octets gardés tels quels
+  EXPECT_EQ(dossier.Lit("capteur.SA1"), "é\xe9\r\n");
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA0", "capteur.SA0", "capteur.SA1"}));
+}
+
+TEST_F(FichierTexte, UnLienPoseSousLeNomEstRemplaceSansToucherSaCible) {
+  dossier.Ecrit("precieux", "ne pas écraser\n");
+  fs::create_symlink(dossier.Chemin("precieux"), dossier.Chemin("capteur.EB0"));
+  EXPECT_FALSE(Ecrit("capteur.EB0", "1"));
+  EXPECT_EQ(dossier.Lit("precieux"), "ne pas écraser\n");
+  EXPECT_FALSE(fs::is_symlink(dossier.Chemin("capteur.EB0")));
+  EXPECT_EQ(dossier.Lit("capteur.EB0"), "1\r\n");
+}
+
+TEST_F(FichierTexte, LeFichierRemplaceGardeSesDroits) {
+  dossier.Ecrit("capteur.EA1", "0\r\n");
+  ::chmod(dossier.Chemin("capteur.EA1").c_str(), 0640);
+  EXPECT_FALSE(Ecrit("capteur.EA1", "2"));
+  struct stat etat;
+  ASSERT_EQ(::stat(dossier.Chemin("capteur.EA1").c_str(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 07777, 0640u);
+}
+
+TEST_F(FichierTexte, UneOuvertureQuiEchoueSauteSansRienLaisser) {
+  fs::create_directory(dossier.Chemin("capteur.EA2"));
+  TEcriture ecriture;
+  EXPECT_FALSE(ecriture.Ouvre(std::nullopt));                      // jamais liée
+  EXPECT_FALSE(ecriture.Ouvre(Lie("absent/capteur.EA0")));         // dossier absent
+  EXPECT_FALSE(ecriture.Ouvre(Lie("capteur.EA2")));                // un dossier
+  EXPECT_FALSE(ecriture.Ouvre(Lie(std::string(300, 'n') + ".EA0")));  // nom trop long
+  TLecture lecture;
+  EXPECT_FALSE(lecture.Ouvre(std::nullopt));
+  EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB0")));  // absent
+  EXPECT_FALSE(lecture.Ouvre(Lie("capteur.EA2")));  // un dossier
+  ASSERT_EQ(::mkfifo(dossier.Chemin("capteur.SB1").c_str(), 0600), 0);
+  EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB1")));  // un tube nommé : ni blocage ni lecture
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.SB1"}));
+}
+
+TEST_F(FichierTexte, LaPremiereLigneVaJusquAuRetourChariotAuCtrlZOuALaFin) {
+  struct Cas {
+    std::string contenu;
+    std::string ligne;
+  };
+  const Cas cas[] = {
+      {"7\r\n8\r\n", "7"},  {"abc", "abc"},        {"", ""},           {"\r\n", ""},
+      {"a\nb\r\n", "a\nb"},  // un LF seul ne finit pas la ligne
+      {"ab\x1a" "cd\r\n", "ab"}, {std::string(2000, 'z') + "\r", std::string(2000, 'z')},
+  };
+  for (const Cas& c : cas) {
+    dossier.Ecrit("capteur.SA0", c.contenu);
+    TLecture lecture;
+    ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SA0")));
+    std::string ligne = "avant";
+    EXPECT_FALSE(lecture.LitLigne(ligne));
+    EXPECT_EQ(ligne, c.ligne);
+  }
+}
+
+TEST_F(FichierTexte, LEntierDUnFichierSauteBlancsEtFinsDeLigneEtRefuseCeQuiNEnEstPasUn) {
+  struct Cas {
+    std::string contenu;
+    std::optional<int32_t> valeur;  // rien : « Saisie numérique incorrecte »
+  };
+  const std::optional<int32_t> refuse;
+  const Cas cas[] = {
+      {"", 0},                     {"  \r\n\r\n\t ", 0},         {"5\r\n", 5},
+      {"\r\n  -12 suite\r\n", -12}, {"$10\r\n", 16},              {"0x1f\r\n9\r\n", 31},
+      {"7\x1a", 7},                {"\x1a" "9", 0},               {"+2147483647", INT32_MAX},
+      {"1.5\r\n", refuse},         {"on\r\n", refuse},            {"2147483648", refuse},
+      {std::string(31, '0') + "1", 1},  // 32 caractères
+      {std::string(32, '0') + "1", refuse},  // 33 : pas tronqué en un autre nombre
+  };
+  for (const Cas& c : cas) {
+    dossier.Ecrit("capteur.SB0", c.contenu);
+    TLecture lecture;
+    ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SB0")));
+    int32_t valeur = -99;
+    const std::optional<exchange::TErreurES> erreur = lecture.LitEntier(valeur);
+    if (c.valeur) {
+      EXPECT_FALSE(erreur) << "« " << c.contenu << " »";
+      EXPECT_EQ(valeur, *c.valeur) << "« " << c.contenu << " »";
+    } else {
+      ASSERT_TRUE(erreur) << "« " << c.contenu << " »";
+      EXPECT_EQ(erreur->code, 106);
+      EXPECT_EQ(erreur->texte, "Saisie numérique incorrecte");
+    }
+  }
+}
+
+TEST_F(FichierTexte, UneErreurDeLectureApresLOuvertureEstRapportee) {
+  // /proc/self/mem s'ouvre, mais sa lecture à l'adresse 0 échoue (EIO).
+  fs::create_symlink("/proc/self/mem", dossier.Chemin("capteur.SB2"));
+  for (int essai = 0; essai < 2; ++essai) {
+    TLecture lecture;
+    ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SB2")));
+    std::string ligne;
+    int32_t valeur = 0;
+    const std::optional<exchange::TErreurES> erreur = essai == 0 ? lecture.LitLigne(ligne) : lecture.LitEntier(valeur);
+    ASSERT_TRUE(erreur);
+    EXPECT_EQ(erreur->texte, "Erreur E/S 5");
+  }
+}
+
+// Taille de fichier limitée à 0 : toute écriture échoue après l'ouverture (EFBIG). Root n'y
+// échappe pas.
+void SansPlaceDansLesFichiers() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limite{0, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &limite);
+}
+// La limite levée, pour que l'enfant puisse écrire son rapport (sa sortie d'erreur est un fichier).
+void PlaceRendue() {
+  const rlimit limite{RLIM_INFINITY, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &limite);
+}
+
+TEST_F(FichierTexte, UneErreurDEcritureApresLOuvertureLaisseLaCibleIntacte) {
+  dossier.Ecrit("capteur.EA3", "ancien\r\n");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        SansPlaceDansLesFichiers();
+        const std::optional<exchange::TErreurES> erreur = Ecrit("capteur.EA3", "nouveau");
+        PlaceRendue();
+        std::fprintf(stderr, "[%s]\n", erreur ? erreur->texte.c_str() : "aucune erreur");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "\\[Erreur E/S 27\\]");
+  EXPECT_EQ(dossier.Lit("capteur.EA3"), "ancien\r\n");
+  EXPECT_EQ(Noms(), std::vector<std::string>{"capteur.EA3"});  // temporaire supprimé
+}
+
+}  // namespace
+}  // namespace essais

@@ -1,0 +1,454 @@
+// Fichiers d'échange vus du panneau : activation, liaison, blocs 5 à 8 du tic, écritures des
+// sorties, erreurs. L'enregistreur est choisi sous un lien « capteur.so » d'un dossier
+// temporaire, si bien que les fichiers s'appellent <dossier>/capteur.EA0…
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+#include "../monitor/Banc.h"
+#include "support/DossierTemporaire.h"
+
+namespace essais {
+namespace {
+
+using common::TCouleur;
+using common::TGenre;
+namespace fs = std::filesystem;
+
+class Fichiers : public BancPanneau {
+ protected:
+  void SetUp() override {
+    BancPanneau::SetUp();
+    GTEST_FLAG_SET(death_test_style, "fast");  // l'enfant partage le dossier du parent
+    for (const char* nom : {"capteur.so", "autre.so"})
+      fs::create_symlink(support::CheminPilote("enregistreur"), dossier.Chemin(nom));
+  }
+  void ChargeCapteur(const std::string& nom = "capteur.so") { ChargeChemin(dossier.Chemin(nom)); }
+  void Active() {
+    ASSERT_FALSE(panneau.Etat().fichiersActifs);
+    panneau.boutonfichiersClick();
+  }
+  std::string Lit(const std::string& nom) const { return dossier.Lit(nom); }
+  // Les fichiers d'échange présents dans le dossier (sans les deux liens de pilote).
+  std::vector<std::string> Presents() const {
+    std::vector<std::string> noms;
+    for (const fs::directory_entry& entree : fs::directory_iterator(dossier.Chemin())) {
+      const std::string nom = entree.path().filename().string();
+      if (nom != "capteur.so" && nom != "autre.so") noms.push_back(nom);
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
+  }
+  static std::vector<std::string> Noms(const std::string& base, const char* genre, int n) {
+    std::vector<std::string> noms;
+    for (int i = 0; i < n; ++i) noms.push_back(base + genre + std::to_string(i));
+    return noms;
+  }
+
+  support::DossierTemporaire dossier;
+};
+
+TEST_F(Fichiers, LePanneauBasculeEtUnChargementNeLeChangePas) {
+  ChargeCapteur();
+  panneau.boutonfichiersClick();
+  EXPECT_TRUE(panneau.Etat().fichiersActifs);
+  EXPECT_EQ(fenetre.etat.legendeBoutonFichiers, "fichiers actifs");
+  EXPECT_EQ(fenetre.etat.couleurBoutonFichiers, TCouleur::Lime);
+  ChargeCapteur("autre.so");
+  EXPECT_TRUE(panneau.Etat().fichiersActifs);
+  EXPECT_EQ(fenetre.etat.legendeBoutonFichiers, "fichiers actifs");
+  panneau.boutonfichiersClick();
+  EXPECT_FALSE(panneau.Etat().fichiersActifs);
+  EXPECT_EQ(fenetre.etat.legendeBoutonFichiers, "fichiers inactifs");
+  EXPECT_EQ(fenetre.etat.couleurBoutonFichiers, TCouleur::FaceBouton);
+}
+
+TEST_F(Fichiers, LaLiaisonNommeChaqueVoieNommeeEtUnIndiceNonNommeGardeLaPrecedente) {
+  fenetre.AnnuleOuvrir();  // rien à charger : rien n'est lié
+  panneau.choixpiloteClick();
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(panneau.Etat().fichierEA[i]);
+
+  ChargeCapteur();
+  const std::string capteur = dossier.Chemin("capteur");
+  for (int i = 0; i < 8; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(panneau.Etat().fichierEA[i], capteur + ".EA" + n);
+    EXPECT_EQ(panneau.Etat().fichierEB[i], capteur + ".EB" + n);
+    EXPECT_EQ(panneau.Etat().fichierSB[i], capteur + ".SB" + n);
+    EXPECT_EQ(panneau.Etat().fichierSA[i], i < 4 ? std::optional(capteur + ".SA" + n) : std::nullopt);
+  }
+  pilote.Voies(TGenre::EA, 2);
+  ChargeCapteur("autre.so");
+  EXPECT_EQ(panneau.Etat().fichierEA[1], dossier.Chemin("autre.EA1"));
+  EXPECT_EQ(panneau.Etat().fichierEA[2], capteur + ".EA2");
+  EXPECT_EQ(panneau.Etat().fichierSB[7], dossier.Chemin("autre.SB7"));
+}
+
+TEST_F(Fichiers, InactifsAucunFichierNiAucuneQuestionDeNom) {
+  ChargeCapteur();
+  dossier.Ecrit("capteur.SB0", "1.5");
+  Tic();
+  EXPECT_TRUE(AppelsDe("stdnead").empty());
+  EXPECT_TRUE(AppelsDe("stdnsb").empty());
+  EXPECT_EQ(Presents(), std::vector<std::string>{"capteur.SB0"});
+  EXPECT_TRUE(fenetre.erreurs.empty());
+}
+
+TEST_F(Fichiers, ActifsChaqueTicEcritLesEntreesBrutesEtDemandeLesNomsAChaqueFois) {
+  ChargeCapteur();
+  Formule(0, "2*x");
+  pilote.Valeur(TGenre::EA, 1, -0.25);
+  Active();
+  Marque();
+  Tic();
+  EXPECT_EQ(ValeurEA(0), "     1.000");
+  EXPECT_EQ(Lit("capteur.EA0"), "0.50000000\r\n");  // valeur brute, pas transformée
+  EXPECT_EQ(Lit("capteur.EA1"), "-0.25000000\r\n");
+  EXPECT_EQ(Lit("capteur.EA7"), "7.50000000\r\n");
+  EXPECT_EQ(Lit("capteur.EB0"), "0\r\n");
+  EXPECT_EQ(Lit("capteur.EB1"), "1\r\n");
+  std::vector<std::string> attendus = Noms("capteur", ".EA", 8);
+  for (const std::string& nom : Noms("capteur", ".EB", 8)) attendus.push_back(nom);
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(Presents(), attendus);  // aucun temporaire ne reste
+  // 28 questions de nom, 8 stdead et 8 stdeb de plus ; sans fichier de sortie, pas de stdsb de plus.
+  EXPECT_EQ(AppelsDe("stdnead").size() + AppelsDe("stdnsad").size() + AppelsDe("stdneb").size() +
+                AppelsDe("stdnsb").size(), 28u);
+  EXPECT_EQ(AppelsDe("stdead").size(), 16u);
+  EXPECT_EQ(AppelsDe("stdeb").size(), 16u);
+  EXPECT_EQ(AppelsDe("stdsb").size(), 8u);
+
+  pilote.Valeur(TGenre::EA, 0, 3);
+  pilote.Valeur(TGenre::EB, 0, 7);
+  Tic();
+  EXPECT_EQ(Lit("capteur.EA0"), "3.00000000\r\n");
+  EXPECT_EQ(Lit("capteur.EB0"), "7\r\n");
+}
+
+TEST_F(Fichiers, UneVoieNommeeAuDelaDUnTrouAUnFichierSansAvoirDeControle) {
+  pilote.Nom(TGenre::EA, 2, "");
+  pilote.Nom(TGenre::SB, 1, "");
+  dossier.Ecrit("capteur.SB3", "4\r\n");
+  ChargeCapteur();
+  ASSERT_FALSE(fenetre.Voie(TGenre::EA, 3).actif);
+  Active();
+  Marque();
+  Tic();
+  EXPECT_EQ(Lit("capteur.EA3"), "3.50000000\r\n");
+  EXPECT_FALSE(dossier.Existe("capteur.EA2"));
+  EXPECT_EQ(AppelsDe("stdsb"), (std::vector<std::string>{"stdsb(0,0)", "stdsb(3,4)"}));
+}
+
+TEST_F(Fichiers, UnFichierDeSortieAnalogiqueVaDansLEditionPuisLeFichierPuisLePilote) {
+  ChargeCapteur();
+  Active();
+  const char* valeurs[] = {"7", "8", "-9", "10"};
+  for (int i = 0; i < 4; ++i) dossier.Ecrit("capteur.SA" + std::to_string(i), std::string(valeurs[i]) + "\r\nsuite\r\n");
+  Marque();
+  Tic();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(fenetre.TexteSA(i), valeurs[i]);
+    EXPECT_EQ(Lit("capteur.SA" + std::to_string(i)), std::string(valeurs[i]) + "\r\n");  // réécrit
+  }
+  EXPECT_EQ(AppelsDe("stdsad"), (std::vector<std::string>{"stdsad(0,0)", "stdsad(1,0)", "stdsad(2,0)", "stdsad(3,0)"}));
+  Marque();
+  Tic();
+  EXPECT_EQ(AppelsDe("stdsad"), (std::vector<std::string>{"stdsad(0,7)", "stdsad(1,8)", "stdsad(2,-9)", "stdsad(3,10)"}));
+}
+
+TEST_F(Fichiers, UnePremiereLigneEgaleALEditionLaisseLeFichierIntact) {
+  ChargeCapteur();
+  Active();
+  fenetre.Tape(2, "5");
+  dossier.Ecrit("capteur.SA2", "5\nxyz");  // LF seul : la première ligne est « 5\nxyz »
+  Tic();
+  EXPECT_EQ(fenetre.TexteSA(2), "5\nxyz");
+  dossier.Ecrit("capteur.SA2", "5\nxyz\r\nreste");
+  Tic();
+  EXPECT_EQ(Lit("capteur.SA2"), "5\nxyz\r\nreste");
+}
+
+TEST_F(Fichiers, TaperDouzeEcritUnPuisDouze) {
+  ChargeCapteur();
+  Active();
+  fenetre.Tape(1, "1");
+  EXPECT_EQ(Lit("capteur.SA1"), "1\r\n");
+  fenetre.Tape(1, "12");
+  EXPECT_EQ(Lit("capteur.SA1"), "12\r\n");
+  panneau.Etat().fichierSA[3].reset();  // jamais liée : saute sans message
+  fenetre.Tape(3, "4");
+  EXPECT_FALSE(dossier.Existe("capteur.SA3"));
+  EXPECT_TRUE(fenetre.erreurs.empty());
+}
+
+TEST_F(Fichiers, LaPageDesSortiesEcritSesFichiers) {
+  ChargeCapteur();
+  Active();
+  pilote.Valeur(TGenre::SA, 0, 2.5);
+  panneau.TabSAShow();
+  EXPECT_EQ(Lit("capteur.SA0"), "2.50000000\r\n");
+}
+
+TEST_F(Fichiers, UnFichierDeSortieBinaireEnvoieSonEntierTelQuelVideZeroAbsentRien) {
+  struct Cas {
+    std::optional<std::string> contenu;  // rien : pas de fichier
+    std::optional<std::string> envoi;
+  };
+  const Cas cas[] = {{std::nullopt, std::nullopt}, {"", "0"},    {" \r\n", "0"},     {"12\r\n", "12"},
+                     {"-3 volts", "-3"},           {"$10", "16"}, {"0x7fffffff", "2147483647"}, {"1\r\n0\r\n", "1"}};
+  ChargeCapteur();
+  Active();
+  for (std::size_t i = 0; i < std::size(cas); ++i)
+    if (cas[i].contenu) dossier.Ecrit("capteur.SB" + std::to_string(i), *cas[i].contenu);
+  for (int tic = 0; tic < 2; ++tic) {
+    Marque();
+    Tic();
+    // Après les 8 renvois de l'état relu (bloc 4), les valeurs des fichiers (bloc 8).
+    const std::vector<std::string> envois = AppelsDe("stdsb");
+    ASSERT_GE(envois.size(), 8u);
+    std::vector<std::string> attendus;
+    for (std::size_t i = 0; i < std::size(cas); ++i)
+      if (cas[i].envoi) attendus.push_back("stdsb(" + std::to_string(i) + "," + *cas[i].envoi + ")");
+    EXPECT_EQ(std::vector<std::string>(envois.begin() + 8, envois.end()), attendus);
+  }
+  EXPECT_TRUE(fenetre.erreurs.empty());
+}
+
+TEST_F(Fichiers, UnFichierDeSortieBinaireFautifFinitChaqueTicAvecSaBoiteSansRienEnvoyer) {
+  ChargeCapteur();
+  Active();
+  dossier.Ecrit("capteur.SB1", "1.5\r\n");
+  dossier.Ecrit("capteur.SB2", "1\r\n");
+  for (int tic = 1; tic <= 2; ++tic) {
+    Marque();
+    Tic();
+    EXPECT_EQ(fenetre.erreurs, std::vector<std::string>(tic, "Saisie numérique incorrecte."));
+    // Ni la sortie 1 ni celles d'après ne reçoivent de valeur de fichier.
+    EXPECT_EQ(AppelsDe("stdsb").size(), 8u);
+  }
+  dossier.Ecrit("capteur.SB1", "1\r\n");
+  Marque();
+  Tic();
+  EXPECT_EQ(fenetre.erreurs.size(), 2u);
+  EXPECT_EQ(AppelsDe("stdsb").size(), 10u);
+}
+
+TEST_F(Fichiers, UnClicSurUneSortieBinaireEcritLeNouvelEtatReluAuTicSuivant) {
+  ChargeCapteur();
+  Active();
+  pilote.Valeur(TGenre::SB, 4, 1);
+  panneau.boutonsbClick(4);
+  EXPECT_EQ(Lit("capteur.SB4"), "0\r\n");
+  panneau.boutonsbClick(4);
+  EXPECT_EQ(Lit("capteur.SB4"), "1\r\n");
+  Marque();
+  Tic();
+  // Deux envois pour cette sortie : l'état relu au bloc 4, le fichier au bloc 8.
+  const std::vector<std::string> envois = AppelsDe("stdsb");
+  EXPECT_EQ(std::count(envois.begin(), envois.end(), "stdsb(4,1)"), 2);
+}
+
+TEST_F(Fichiers, DesactiverArreteToutAccesEtLaisseLesFichiersEcrits) {
+  ChargeCapteur();
+  Active();
+  Tic();
+  const std::string ecrit = Lit("capteur.EA5");
+  panneau.boutonfichiersClick();
+  pilote.Valeur(TGenre::EA, 5, 42);
+  dossier.Ecrit("capteur.SB0", "1.5");
+  dossier.Ecrit("capteur.SA0", "3");
+  Marque();
+  Tic();
+  panneau.boutonsbClick(1);
+  fenetre.Tape(1, "9");
+  EXPECT_EQ(Lit("capteur.EA5"), ecrit);
+  EXPECT_FALSE(dossier.Existe("capteur.SB1"));
+  EXPECT_FALSE(dossier.Existe("capteur.SA1"));
+  EXPECT_NE(fenetre.TexteSA(0), "3");
+  EXPECT_TRUE(fenetre.erreurs.empty());
+  EXPECT_TRUE(AppelsDe("stdnead").empty());
+}
+
+TEST_F(Fichiers, UnRechargementGardeLesFichiersActifsEtLesRenomme) {
+  ChargeCapteur();
+  Active();
+  Tic();
+  ChargeCapteur("autre.so");
+  pilote.Valeur(TGenre::EA, 0, 9);
+  Tic();
+  EXPECT_EQ(Lit("autre.EA0"), "9.00000000\r\n");
+  EXPECT_EQ(Lit("capteur.EA0"), "0.50000000\r\n");
+}
+
+TEST_F(Fichiers, PendantLaConfirmationLesFichiersGardentLesNomsDuChargementPrecedent) {
+  ChargeCapteur();
+  Active();
+  fenetre.pendantDialogue = [&] {
+    if (fenetre.confirmations.size() == 2) Tic();
+  };
+  pilote.Valeur(TGenre::EA, 0, 4);
+  ChargeCapteur("autre.so");
+  EXPECT_EQ(Lit("capteur.EA0"), "4.00000000\r\n");
+  EXPECT_FALSE(dossier.Existe("autre.EA0"));
+}
+
+TEST_F(Fichiers, UnLienPoseSousUnNomDeFichierEstRemplaceSaCibleIntacte) {
+  const fs::path victime = dossier.Chemin("victime.txt");
+  dossier.Ecrit("victime.txt", "contenu à protéger");
+  for (const char* nom : {"capteur.EA0", "capteur.EB3"}) fs::create_symlink(victime, dossier.Chemin(nom));
+  ChargeCapteur();
+  Active();
+  Tic();
+  // Posés après le tic, pour que les blocs de lecture ne les lisent pas.
+  for (const char* nom : {"capteur.SA1", "capteur.SB2"}) fs::create_symlink(victime, dossier.Chemin(nom));
+  fenetre.Tape(1, "6");
+  panneau.boutonsbClick(2);
+  EXPECT_EQ(Lit("victime.txt"), "contenu à protéger");
+  for (const char* nom : {"capteur.EA0", "capteur.EB3", "capteur.SA1", "capteur.SB2"})
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dossier.Chemin(nom)))) << nom;
+  EXPECT_EQ(Lit("capteur.EA0"), "0.50000000\r\n");
+  EXPECT_EQ(Lit("capteur.SA1"), "6\r\n");
+  EXPECT_EQ(Lit("capteur.SB2"), "1\r\n");
+  EXPECT_TRUE(fenetre.erreurs.empty());
+}
+
+TEST_F(Fichiers, UnLecteurNeVoitJamaisDeFichierVideNiDeLigneCoupee) {
+  ChargeCapteur();
+  Active();
+  Tic();
+  std::atomic<bool> fin = false;
+  std::atomic<int> lectures = 0;
+  std::vector<std::string> mauvaises;
+  std::thread lecteur([&] {
+    const std::regex ligne("-?[0-9]+\\.[0-9]{8}\r\n");
+    while (!fin) {
+      std::ifstream fichier(dossier.Chemin("capteur.EA0"), std::ios::binary);
+      const std::string contenu{std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>()};
+      if (!std::regex_match(contenu, ligne) && mauvaises.size() < 5) mauvaises.push_back(contenu);
+      ++lectures;
+    }
+  });
+  // Des longueurs de ligne différentes d'un tic à l'autre.
+  for (int tic = 0; tic < 400 || lectures < 1000; ++tic) {
+    pilote.Valeur(TGenre::EA, 0, tic % 2 ? -123456.5 : 0.25);
+    Tic();
+  }
+  fin = true;
+  lecteur.join();
+  EXPECT_TRUE(mauvaises.empty()) << "« " << mauvaises.front() << " »";
+}
+
+TEST_F(Fichiers, PendantLaBoiteDErreurLesTicsAttendentPuisLeDefautRevient) {
+  ChargeCapteur();
+  Active();
+  dossier.Ecrit("capteur.SB0", "on");
+  std::size_t appelsPendant = 0;
+  fenetre.pendantDialogue = [&] {
+    Marque();
+    for (int i = 0; i < 5; ++i) Tic();
+    appelsPendant += Appels().size();
+  };
+  Tic();
+  EXPECT_EQ(fenetre.erreurs, std::vector<std::string>{"Saisie numérique incorrecte."});
+  EXPECT_EQ(appelsPendant, 0u);
+  // La boîte fermée, un tic repart de zéro et retrouve le défaut.
+  Tic();
+  EXPECT_EQ(fenetre.erreurs.size(), 2u);
+}
+
+TEST_F(Fichiers, UneErreurDeLectureMontreSonTexteEtFinitLeTic) {
+  ChargeCapteur();
+  Active();
+  fs::create_symlink("/proc/self/mem", dossier.Chemin("capteur.SB0"));
+  dossier.Ecrit("capteur.SB1", "1");
+  Marque();
+  Tic();
+  EXPECT_EQ(fenetre.erreurs, std::vector<std::string>{"Erreur E/S 5."});
+  EXPECT_EQ(AppelsDe("stdsb").size(), 8u);  // ni SB0 ni SB1 depuis les fichiers
+}
+
+// Taille de fichier limitée à 0 : toute écriture échoue après l'ouverture (EFBIG). Root n'y
+// échappe pas.
+void SansPlaceDansLesFichiers() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limite{0, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &limite);
+}
+// La limite levée, pour que l'enfant puisse écrire son rapport (sa sortie d'erreur est un fichier).
+void PlaceRendue() {
+  const rlimit limite{RLIM_INFINITY, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &limite);
+}
+
+TEST_F(Fichiers, UneErreurDEcritureFinitLeTicApresSaBoite) {
+  ChargeCapteur();
+  Active();
+  dossier.Ecrit("capteur.SB0", "3");
+  EXPECT_EXIT(
+      {
+        SansPlaceDansLesFichiers();
+        Marque();
+        Tic();
+        PlaceRendue();
+        std::fprintf(stderr, "[%s] %zu stdeb, %zu stdsb\n", fenetre.erreurs.empty() ? "" : fenetre.erreurs[0].c_str(),
+                     AppelsDe("stdeb").size(), AppelsDe("stdsb").size());
+        std::exit(fenetre.erreurs.size() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "\\[Erreur E/S 27\\.\\] 8 stdeb, 8 stdsb");
+  EXPECT_EQ(Presents(), std::vector<std::string>{"capteur.SB0"});  // ni EA0 ni temporaire
+}
+
+TEST_F(Fichiers, UneErreurDeLEditionRemplieParSonFichierFinitAussiLeTic) {
+  pilote.Voies(TGenre::EA, 0);
+  pilote.Voies(TGenre::EB, 0);
+  ChargeCapteur();
+  Active();
+  dossier.Ecrit("capteur.SA0", "7");
+  dossier.Ecrit("capteur.SB0", "3");
+  EXPECT_EXIT(
+      {
+        SansPlaceDansLesFichiers();
+        Marque();
+        Tic();
+        PlaceRendue();
+        std::fprintf(stderr, "[%s] édition « %s », %zu stdsb\n", fenetre.erreurs.empty() ? "" : fenetre.erreurs[0].c_str(),
+                     fenetre.TexteSA(0).c_str(), AppelsDe("stdsb").size());
+        std::exit(fenetre.erreurs.size() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "\\[Erreur E/S 27\\.\\] édition « 7 », 8 stdsb");
+  EXPECT_EQ(Lit("capteur.SA0"), "7");
+}
+
+TEST_F(Fichiers, UnDossierOuLOnNePeutEcrireSauteSansMessage) {
+  ChargeCapteur();
+  Active();
+  dossier.Ecrit("capteur.SB0", "2");
+  ::chmod(dossier.Chemin().c_str(), 0555);
+  // Root écrit partout : l'essai se fait sous un utilisateur ordinaire, dans un enfant.
+  EXPECT_EXIT(
+      {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::exit(2);
+        Marque();
+        Tic();
+        fenetre.Tape(0, "5");
+        panneau.boutonsbClick(1);
+        const std::vector<std::string> envois = AppelsDe("stdsb");
+        std::fprintf(stderr, "%zu boîte(s), dernier envoi %s\n", fenetre.erreurs.size(), envois.back().c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "0 boîte\\(s\\), dernier envoi stdsb\\(1,1\\)");
+  ::chmod(dossier.Chemin().c_str(), 0700);
+  EXPECT_EQ(Presents(), std::vector<std::string>{"capteur.SB0"});
+}
+
+}  // namespace
+}  // namespace essais
