@@ -4,29 +4,41 @@
 
 namespace expression {
 
+namespace {
+
+// Une feuille se lit sans appel récursif : la plupart des opérandes en sont.
+inline double Valeur(const TNoeud* n, const TVariables& variables) {
+  if (n->genre == NoeudVariable) {
+    const unsigned i = static_cast<unsigned>(n->symbole - 'A');
+    return i < variables.size() ? variables[i] : 0;
+  }
+  if (n->genre == NoeudConstante) return n->valeur;
+  return Evalue(n, variables);
+}
+
+}  // namespace
+
+// Les noeuds que l'analyse ne construit pas (genre, opérateur ou indice inconnus) valent 0.
 double Evalue(const TNoeud* n, const TVariables& variables) {
   switch (n->genre) {
     case NoeudBinaire: {
-      const double g = Evalue(n->gauche, variables);
-      const double d = Evalue(n->droite, variables);
-      const int i = IndiceOperateur(n->symbole);
-      return i != 0 ? RoutinesOperateurs[i](g, d) : 0;
+      const double g = Valeur(n->gauche, variables);
+      const double d = Valeur(n->droite, variables);
+      const TRoutine2 routine = RoutineOperateur(n->symbole);
+      return routine != nullptr ? routine(g, d) : 0;
     }
     case NoeudFonction: {
-      const double a = Evalue(n->gauche, variables);
-      const int i = static_cast<unsigned char>(n->symbole);
-      return i >= 1 && i <= NombreFonctions ? RoutinesFonctions[i](a) : 0;
+      const double a = Valeur(n->gauche, variables);
+      const unsigned i = static_cast<unsigned char>(n->symbole);
+      return i - 1 < NombreFonctions ? RoutinesFonctions[i](a) : 0;
     }
-    case NoeudVariable: {
-      const int i = n->symbole - 'A';
-      return i >= 0 && i < 26 ? variables[i] : 0;
-    }
-    case NoeudConstante:
-      return n->valeur;
     case NoeudSigne: {
-      const double a = Evalue(n->gauche, variables);
+      const double a = Valeur(n->gauche, variables);
       return n->symbole == '+' ? a : -a;
     }
+    case NoeudVariable:
+    case NoeudConstante:
+      return Valeur(n, variables);
     default:
       return 0;
   }

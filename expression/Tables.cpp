@@ -13,6 +13,7 @@ std::array<TRoutine1, NombreFonctions + 1> RoutinesFonctions{};
 std::array<std::string_view, NombreConstantes + 1> NomsConstantes{};
 std::array<double, NombreConstantes + 1> ValeursConstantes{};
 std::array<TRoutine2, NombreOperateurs + 1> RoutinesOperateurs{};
+std::array<TRoutine2, 256> RoutineDeSymbole{};
 
 namespace {
 
@@ -66,7 +67,10 @@ void InitialiseExpression() {
   ValeursConstantes[1] = runtime::ValeurE();
   NomsConstantes[2] = "PI";
   ValeursConstantes[2] = Pi;
-  for (int i = 1; i <= NombreOperateurs; ++i) RoutinesOperateurs[i] = Routines2[i - 1];
+  for (int i = 1; i <= NombreOperateurs; ++i) {
+    RoutinesOperateurs[i] = Routines2[i - 1];
+    RoutineDeSymbole[static_cast<unsigned char>(Operateurs[i - 1])] = RoutinesOperateurs[i];
+  }
   initialise = true;
 }
 

@@ -28,6 +28,10 @@ void InitialiseExpression();
 
 // Indice 1 à 8 du caractère dans Operateurs, 0 s'il n'y est pas.
 int IndiceOperateur(char c);
+// Routine de l'opérateur noté c, nullptr si c n'est pas dans Operateurs ; table remplie avec
+// RoutinesOperateurs, pour que l'évaluation ne cherche pas le caractère à chaque noeud.
+extern std::array<TRoutine2, 256> RoutineDeSymbole;
+inline TRoutine2 RoutineOperateur(char c) { return RoutineDeSymbole[static_cast<unsigned char>(c)]; }
 // Indice 1 à 24 (ou 1 à 2) du nom dans sa table, 0 s'il n'y est pas.
 int IndiceFonction(std::string_view nom);
 int IndiceConstante(std::string_view nom);
