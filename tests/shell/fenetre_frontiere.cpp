@@ -1,0 +1,395 @@
+// La vraie fenêtre vue de la logique (IFenetre), hors écran : chaque voie sur ses contrôles,
+// événements des contrôles actifs seulement, dialogues modaux répondus par l'essai.
+#include <memory>
+#include <optional>
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Repondeur.h"
+#include "shell/TEtiquette.h"
+#include "shell/TPanneauBouton.h"
+#include "shell/Ulumo1.h"
+
+using common::TCouleur;
+using common::TGenre;
+
+namespace {
+
+const QColor kLime(0, 255, 0);
+
+struct TVoie {
+  TGenre genre;
+  int i;
+  const char* nom;     // contrôle du nom
+  const char* valeur;  // contrôle témoin de la voie
+};
+
+const TVoie kVoies[] = {
+    {TGenre::EA, 0, "labelEA0", "valeurEA0"}, {TGenre::EA, 1, "Labelea1", "valeurEA1"},
+    {TGenre::EA, 2, "Labelea2", "valeurEA2"}, {TGenre::EA, 3, "Labelea3", "valeurEA3"},
+    {TGenre::EA, 4, "Labelea4", "valeurEA4"}, {TGenre::EA, 5, "Labelea5", "valeurEA5"},
+    {TGenre::EA, 6, "Labelea6", "valeurEA6"}, {TGenre::EA, 7, "Labelea7", "valeurEA7"},
+    {TGenre::SA, 0, "labelsa0", "valeurSA0"}, {TGenre::SA, 1, "labelsa1", "valeursA1"},
+    {TGenre::SA, 2, "labelsa2", "valeurSA2"}, {TGenre::SA, 3, "Labelsa3", "valeurSA3"},
+    {TGenre::EB, 0, "Labeleb0", "Labeleb0"},  {TGenre::EB, 1, "labeleb1", "labeleb1"},
+    {TGenre::EB, 2, "labeleb2", "labeleb2"},  {TGenre::EB, 3, "labeleb3", "labeleb3"},
+    {TGenre::EB, 4, "labeleb4", "labeleb4"},  {TGenre::EB, 5, "labeleb5", "labeleb5"},
+    {TGenre::EB, 6, "labeleb6", "labeleb6"},  {TGenre::EB, 7, "labeleb7", "labeleb7"},
+    {TGenre::SB, 0, "boutonsb0", "boutonsb0"}, {TGenre::SB, 1, "boutonsb1", "boutonsb1"},
+    {TGenre::SB, 2, "boutonsb2", "boutonsb2"}, {TGenre::SB, 3, "boutonsb3", "boutonsb3"},
+    {TGenre::SB, 4, "boutonsb4", "boutonsb4"}, {TGenre::SB, 5, "boutonsb5", "boutonsb5"},
+    {TGenre::SB, 6, "boutonsb6", "boutonsb6"}, {TGenre::SB, 7, "boutonsb7", "boutonsb7"},
+};
+
+// Textes et états de tous les contrôles des voies, pour voir ce qu'un appel a changé.
+struct TCliche {
+  QMap<QString, QString> textes;
+  QMap<QString, bool> actifs;
+};
+
+TCliche Cliche(const TForm1& fenetre) {
+  TCliche cliche;
+  for (const TVoie& voie : kVoies)
+    for (const char* nom : {voie.nom, voie.valeur}) {
+      const auto* controle = fenetre.findChild<QWidget*>(QString::fromLatin1(nom));
+      cliche.textes[nom] = controle->property("text").toString();
+      cliche.actifs[nom] = controle->isEnabled();
+    }
+  return cliche;
+}
+
+QStringList Differences(const TCliche& avant, const TCliche& apres) {
+  QStringList noms;
+  for (auto it = avant.textes.cbegin(); it != avant.textes.cend(); ++it)
+    if (apres.textes[it.key()] != it.value() || apres.actifs[it.key()] != avant.actifs[it.key()])
+      noms << it.key();
+  return noms;
+}
+
+QColor Fond(const QWidget* controle) { return controle->palette().color(QPalette::Window); }
+
+}  // namespace
+
+class TestFrontiere : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> fenetre;
+
+  QWidget* Controle(const char* nom) const {
+    return fenetre->findChild<QWidget*>(QString::fromLatin1(nom));
+  }
+
+ private slots:
+  void init() {
+    fenetre = std::make_unique<TForm1>();
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+  }
+  void cleanup() { fenetre.reset(); }
+
+  // Chaque voie nomme et active ses propres contrôles, et eux seuls.
+  void voiesSurLeursControles() {
+    for (const TVoie& voie : kVoies) {
+      const QString nom = QStringLiteral("voie %1 é").arg(voie.nom);
+      TCliche avant = Cliche(*fenetre);
+      fenetre->NommeVoie(voie.genre, voie.i, nom.toStdString());
+      QCOMPARE(Differences(avant, Cliche(*fenetre)), QStringList{voie.nom});
+      QCOMPARE(Controle(voie.nom)->property("text").toString(), nom);
+
+      avant = Cliche(*fenetre);
+      QVERIFY(!fenetre->VoieActive(voie.genre, voie.i));
+      fenetre->ActiveVoie(voie.genre, voie.i, true);
+      QStringList actives = {voie.nom};
+      if (QByteArray(voie.nom) != voie.valeur) actives << voie.valeur;
+      actives.sort();
+      QCOMPARE(Differences(avant, Cliche(*fenetre)), actives);
+      QVERIFY(fenetre->VoieActive(voie.genre, voie.i));
+      // VoieActive ne lit que le contrôle témoin.
+      Controle(voie.valeur)->setEnabled(false);
+      QVERIFY(!fenetre->VoieActive(voie.genre, voie.i));
+      fenetre->ActiveVoie(voie.genre, voie.i, false);
+      QVERIFY(!Controle(voie.nom)->isEnabled());
+    }
+  }
+
+  // Hors des places d'un genre, rien ne change et aucune voie n'est active.
+  void indicesHorsDesPlaces() {
+    const TCliche avant = Cliche(*fenetre);
+    for (TGenre genre : {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB})
+      for (int i : {-1, common::NbPlaces(genre), 100}) {
+        fenetre->NommeVoie(genre, i, "hors");
+        fenetre->ActiveVoie(genre, i, true);
+        fenetre->ColoreVoie(genre, i, TCouleur::Lime);
+        QVERIFY(!fenetre->VoieActive(genre, i));
+      }
+    fenetre->AfficheValeurEA(8, "hors");
+    fenetre->FixeTexteSA(4, "hors");
+    QCOMPARE(fenetre->TexteSA(4), std::string());
+    QCOMPARE(Differences(avant, Cliche(*fenetre)), QStringList());
+  }
+
+  void couleursDesEntreesEtSortiesBinaires() {
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    for (const char* nom : {"labeleb3", "boutonsb5"}) {
+      QWidget* controle = Controle(nom);
+      QVERIFY(controle->autoFillBackground());
+      QCOMPARE(Fond(controle), face);
+    }
+    fenetre->ColoreVoie(TGenre::EB, 3, TCouleur::Lime);
+    fenetre->ColoreVoie(TGenre::SB, 5, TCouleur::Lime);
+    QCOMPARE(Fond(Controle("labeleb3")), kLime);
+    QCOMPARE(Fond(Controle("boutonsb5")), kLime);
+    QCOMPARE(Fond(Controle("labeleb2")), face);
+    fenetre->ColoreVoie(TGenre::EB, 3, TCouleur::FaceBouton);
+    QCOMPARE(Fond(Controle("labeleb3")), face);
+    // Les voies analogiques n'ont pas de couleur d'état.
+    fenetre->ColoreVoie(TGenre::EA, 3, TCouleur::Lime);
+    QCOMPARE(Fond(Controle("valeurEA3")), Fond(fenetre->tabEA));
+  }
+
+  void colonneEtTitre() {
+    fenetre->FixeTitre("Interface « Jeulin » ESAO 4");
+    QCOMPARE(fenetre->windowTitle(), QStringLiteral("Interface « Jeulin » ESAO 4"));
+    fenetre->ActiveReglages(true);
+    QVERIFY(fenetre->reglages->isEnabled());
+    fenetre->ActiveBoutonFichiers(true);
+    QVERIFY(fenetre->boutonfichiers->isEnabled());
+    fenetre->MontreBoutonFichiers("fichiers actifs", TCouleur::Lime);
+    QCOMPARE(fenetre->boutonfichiers->text(), QStringLiteral("fichiers actifs"));
+    QCOMPARE(Fond(fenetre->boutonfichiers), kLime);
+    fenetre->MontreBoutonFichiers("fichiers inactifs", TCouleur::FaceBouton);
+    QCOMPARE(Fond(fenetre->boutonfichiers), QApplication::palette().color(QPalette::Button));
+  }
+
+  // La valeur affichée retaille son étiquette.
+  void valeurAnalogiqueAffichee() {
+    fenetre->AfficheValeurEA(6, "1234567890.123");
+    QCOMPARE(fenetre->valeurEA6->text(), QStringLiteral("1234567890.123"));
+    QCOMPARE(fenetre->valeurEA6->size(), fenetre->valeurEA6->sizeHint().expandedTo({256, 0}));
+    QVERIFY(fenetre->valeurEA6->width() > 256);
+  }
+
+  // Un texte différent lève le changement, comme une frappe ; le même texte ne lève rien.
+  void texteDesSortiesAnalogiques() {
+    QSignalSpy changements(fenetre->valeurSA2, &QLineEdit::textChanged);
+    fenetre->FixeTexteSA(2, "   1.50000");
+    QCOMPARE(changements.count(), 1);
+    QCOMPARE(fenetre->TexteSA(2), std::string("   1.50000"));
+    fenetre->FixeTexteSA(2, "   1.50000");
+    QCOMPARE(changements.count(), 1);
+    fenetre->FixeTexteSA(2, "é");
+    QCOMPARE(changements.count(), 2);
+    QCOMPARE(fenetre->TexteSA(2), std::string("é"));
+    // Les textes mis dans une édition inactive comptent aussi ; la frappe, non.
+    QVERIFY(!fenetre->valeurSA2->isEnabled());
+    QTest::keyClicks(fenetre->valeurSA2, QStringLiteral("7"));
+    QCOMPARE(changements.count(), 2);
+    fenetre->ActiveVoie(TGenre::SA, 2, true);
+    fenetre->valeurSA2->clear();
+    QCOMPARE(changements.count(), 3);
+    QTest::keyClicks(fenetre->valeurSA2, QStringLiteral("12"));
+    QCOMPARE(changements.count(), 5);
+    QCOMPARE(fenetre->TexteSA(2), std::string("12"));
+  }
+
+  // Un contrôle inactif ne lève aucun événement de l'utilisateur.
+  void evenementsDesControlesActifsSeulement() {
+    // Le double clic d'une valeur active ouvre la saisie de sa transformation.
+    TRepondeur repondeur;
+    QStringList titres;
+    for (int n = 0; n < 2; ++n)
+      repondeur.Ajoute([&](QWidget* boite) { titres << boite->windowTitle(); });
+    auto* etiquette = static_cast<TEtiquette*>(Controle("valeurEA4"));
+    QSignalSpy doubles(etiquette, &TEtiquette::doubleClic);
+    QTest::mouseDClick(etiquette, Qt::LeftButton);
+    QCOMPARE(doubles.count(), 0);
+    fenetre->ActiveVoie(TGenre::EA, 4, true);
+    QTest::mouseDClick(etiquette, Qt::LeftButton);
+    QCOMPARE(doubles.count(), 1);
+    QTest::mouseDClick(etiquette, Qt::RightButton);
+    QCOMPARE(doubles.count(), 1);
+    QCOMPARE(titres, QStringList{QStringLiteral("Fonction de transformation EA4")});
+
+    for (const char* nom : {"boutonsb6", "boutonfichiers"}) {
+      auto* panneau = static_cast<TPanneauBouton*>(Controle(nom));
+      QSignalSpy clics(panneau, &TPanneauBouton::clic);
+      QTest::mouseClick(panneau, Qt::LeftButton);
+      QCOMPARE(clics.count(), 0);
+      panneau->setEnabled(true);
+      QTest::mouseClick(panneau, Qt::LeftButton);
+      QCOMPARE(clics.count(), 1);
+      // Relâché hors du panneau : pas de clic.
+      QTest::mousePress(panneau, Qt::LeftButton);
+      QTest::mouseRelease(panneau, Qt::LeftButton, {}, QPoint(-5, -5));
+      QCOMPARE(clics.count(), 1);
+    }
+  }
+
+  void confirmation() {
+    TRepondeur repondeur;
+    QString titre, texte;
+    QStringList boutons;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    repondeur.Ajoute([&](QWidget* boite) {
+      auto* message = qobject_cast<QMessageBox*>(boite);
+      if (message == nullptr) return;
+      titre = message->windowTitle();
+      texte = message->text();
+      icone = message->icon();
+      for (QAbstractButton* bouton : message->buttons()) boutons << bouton->text();
+      QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Oui")), Qt::LeftButton);
+    });
+    fenetre->Confirme("chargement du pilote terminé");
+    QCOMPARE(repondeur.Donnees(), 1);
+    QCOMPARE(titre, QStringLiteral("Confirmation"));
+    QCOMPARE(texte, QStringLiteral("chargement du pilote terminé"));
+    QCOMPARE(icone, QMessageBox::Question);
+    QCOMPARE(boutons, QStringList{QStringLiteral("&Oui")});
+  }
+
+  void erreurEtArretFatal_data() {
+    QTest::addColumn<bool>("fatal");
+    QTest::newRow("erreur de fichier") << false;
+    QTest::newRow("arrêt fatal") << true;
+  }
+  void erreurEtArretFatal() {
+    QFETCH(bool, fatal);
+    TRepondeur repondeur;
+    QString titre, texte;
+    QStringList boutons;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    repondeur.Ajoute([&](QWidget* boite) {
+      auto* message = qobject_cast<QMessageBox*>(boite);
+      if (message == nullptr) return;
+      titre = message->windowTitle();
+      texte = message->text();
+      icone = message->icon();
+      for (QAbstractButton* bouton : message->buttons()) boutons << bouton->text();
+      message->buttons().first()->click();
+    });
+    if (fatal) {
+      TForm1::PresenteFatal("Erreur fatale 3: 'division réelle par zéro'détectée dans Evalue1");
+      QCOMPARE(titre, QStringLiteral("Information"));
+      QCOMPARE(texte, QStringLiteral("Erreur fatale 3: 'division réelle par zéro'détectée dans Evalue1"));
+      QCOMPARE(icone, QMessageBox::Information);
+      QCOMPARE(boutons, QStringList{QStringLiteral("&Oui")});
+    } else {
+      fenetre->MontreErreur("Saisie numérique incorrecte.");
+      QCOMPARE(titre, QStringLiteral("Lumo"));
+      QCOMPARE(texte, QStringLiteral("Saisie numérique incorrecte."));
+      QCOMPARE(icone, QMessageBox::Critical);
+      QCOMPARE(boutons.size(), 1);
+    }
+    QCOMPARE(repondeur.Donnees(), 1);
+  }
+
+  void saisie_data() {
+    QTest::addColumn<bool>("accepte");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("OK") << true << QStringLiteral("2*sqrt(x)");
+    QTest::newRow("Annuler") << false << QStringLiteral("x");
+  }
+  void saisie() {
+    QFETCH(bool, accepte);
+    QFETCH(QString, attendu);
+    TRepondeur repondeur;
+    QString titre, invite, propose;
+    QStringList boutons;
+    repondeur.Ajoute([&](QWidget* boite) {
+      auto* dialogue = qobject_cast<QInputDialog*>(boite);
+      if (dialogue == nullptr) return;
+      titre = dialogue->windowTitle();
+      invite = dialogue->labelText();
+      propose = dialogue->textValue();
+      for (QAbstractButton* bouton : dialogue->findChildren<QAbstractButton*>()) boutons << bouton->text();
+      auto* edition = dialogue->findChild<QLineEdit*>();
+      edition->selectAll();
+      QTest::keyClicks(edition, QStringLiteral("2*sqrt(x)"));
+      QTest::mouseClick(TRepondeur::Bouton(boite, accepte ? "OK" : "Annuler"), Qt::LeftButton);
+    });
+    const std::string rendu = fenetre->DemandeTexte("Fonction de transformation EA3",
+                                                    "entrez la nouvelle valeur", "x");
+    QCOMPARE(repondeur.Donnees(), 1);
+    QCOMPARE(QString::fromStdString(rendu), attendu);
+    QCOMPARE(titre, QStringLiteral("Fonction de transformation EA3"));
+    QCOMPARE(invite, QStringLiteral("entrez la nouvelle valeur"));
+    QCOMPARE(propose, QStringLiteral("x"));
+    boutons.sort();
+    QCOMPARE(boutons, (QStringList{"Annuler", "OK"}));
+  }
+
+  // Le dialogue d'ouverture part du dossier courant, propose le nom gardé, rend le chemin
+  // choisi, ou rien quand on l'annule.
+  void dialogueOuvrir_data() {
+    QTest::addColumn<QString>("propose");   // relatif au dossier temporaire, vide : aucun
+    QTest::addColumn<QString>("caseNom");   // ce que montre la case du nom
+    QTest::addColumn<QString>("choisi");    // tapé puis Ouvrir ; vide : Annuler
+    QTest::newRow("premier, annulé") << "" << "" << "";
+    QTest::newRow("gardé dans le dossier courant") << "capteur.so" << "capteur.so" << "capteur.so";
+    QTest::newRow("gardé ailleurs, annulé") << "ailleurs/autre.so" << "@ailleurs/autre.so" << "";
+    QTest::newRow("chemin complet tapé") << "" << "" << "@ailleurs/autre.so";
+  }
+  void dialogueOuvrir() {
+    QFETCH(QString, propose);
+    QFETCH(QString, caseNom);
+    QFETCH(QString, choisi);
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    QDir(dossier.path()).mkdir(QStringLiteral("ailleurs"));
+    for (const char* fichier : {"capteur.so", "ailleurs/autre.so", "notes.txt"}) {
+      QFile f(dossier.filePath(QString::fromLatin1(fichier)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString precedent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dossier.path()));
+    auto complet = [&](QString nom) {
+      if (nom.startsWith(QLatin1Char('@'))) return dossier.filePath(nom.mid(1));
+      return nom;
+    };
+
+    TRepondeur repondeur;
+    QString titre, dossierMontre, caseMontree;
+    QStringList filtres;
+    bool natif = true;
+    repondeur.Ajoute([&](QWidget* boite) {
+      auto* dialogue = qobject_cast<QFileDialog*>(boite);
+      if (dialogue == nullptr) return;
+      titre = dialogue->windowTitle();
+      dossierMontre = dialogue->directory().absolutePath();
+      filtres = dialogue->nameFilters();
+      natif = !dialogue->testOption(QFileDialog::DontUseNativeDialog);
+      auto* edition = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      caseMontree = edition->text();
+      if (choisi.isEmpty()) {
+        dialogue->reject();
+      } else {
+        edition->setText(complet(choisi));
+        QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Ouvrir")), Qt::LeftButton);
+      }
+    });
+    const std::optional<std::string> rendu =
+        fenetre->DialogueOuvrir(complet(propose.isEmpty() ? propose : QLatin1Char('@') + propose).toStdString());
+    QDir::setCurrent(precedent);
+
+    QCOMPARE(repondeur.Donnees(), 1);
+    QCOMPARE(titre, QStringLiteral("Ouvrir"));
+    QCOMPARE(dossierMontre, QDir(dossier.path()).absolutePath());
+    QCOMPARE(filtres, QStringList{QStringLiteral("librairies de mesure (*.so)")});
+    QVERIFY(!natif);
+    QCOMPARE(caseMontree, complet(caseNom));
+    if (choisi.isEmpty()) {
+      QVERIFY(!rendu.has_value());
+    } else {
+      QVERIFY(rendu.has_value());
+      QCOMPARE(QString::fromStdString(*rendu), dossier.filePath(choisi.startsWith('@') ? choisi.mid(1) : choisi));
+    }
+  }
+};
+
+QTEST_MAIN(TestFrontiere)
+#include "fenetre_frontiere.moc"
