@@ -17,10 +17,13 @@ constexpr size_t Longueur = 80;
 bool EstLettre(int c) { return c >= 'A' && c <= 'Z'; }
 bool EstChiffre(int c) { return c >= '0' && c <= '9'; }
 
-// Remplace n caractères à la position p, le texte étant recoupé à 80 caractères.
+// Texte refait : la partie avant les n caractères en p, par, puis la partie après ; coupé à 80.
 void Remplace(std::string& texte, size_t p, size_t n, std::string_view par) {
-  texte.replace(p, n, par);
-  if (texte.size() > Longueur) texte.resize(Longueur);
+  std::string refait;
+  refait.reserve(texte.size() - n + par.size());
+  refait.append(texte, 0, p).append(par).append(texte, p + n);
+  if (refait.size() > Longueur) refait.resize(Longueur);
+  texte.swap(refait);
 }
 
 // Début de la dernière occurrence de nom entièrement avant la position c, ou npos.

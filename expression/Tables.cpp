@@ -53,6 +53,15 @@ constexpr TRoutine2 Routines2[NombreOperateurs] = {
     runtime::PuissReal, runtime::ModReal, runtime::MaxReal, runtime::MinReal,
 };
 
+// Un nom de 1 à 4 caractères tient dans un entier, longueur comprise : une comparaison suffit.
+uint64_t Cle(std::string_view nom) {
+  uint64_t cle = nom.size();
+  for (char c : nom) cle = cle << 8 | static_cast<unsigned char>(c);
+  return cle;
+}
+
+std::array<uint64_t, NombreFonctions + 1> ClesFonctions{};
+
 bool initialise = false;
 
 }  // namespace
@@ -63,6 +72,7 @@ void InitialiseExpression() {
     NomsFonctions[i] = Fonctions[i - 1].nom;
     RoutinesFonctions[i] = Fonctions[i - 1].routine;
   }
+  for (int i = 1; i <= NombreFonctions; ++i) ClesFonctions[i] = Cle(NomsFonctions[i]);
   NomsConstantes[1] = "E";
   ValeursConstantes[1] = runtime::ValeurE();
   NomsConstantes[2] = "PI";
@@ -80,8 +90,10 @@ int IndiceOperateur(char c) {
 }
 
 int IndiceFonction(std::string_view nom) {
+  if (nom.size() > 4) return 0;
+  const uint64_t cle = Cle(nom);
   for (int i = 1; i <= NombreFonctions; ++i)
-    if (NomsFonctions[i] == nom) return i;
+    if (ClesFonctions[i] == cle) return i;
   return 0;
 }
 
