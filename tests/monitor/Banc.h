@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "expression/Tables.h"
 #include "monitor/Panneau.h"
 #include "support/FenetreMemoire.h"
 #include "support/Pilotes.h"
@@ -17,8 +16,6 @@ namespace essais {
 
 class BancPanneau : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { expression::InitialiseExpression(); }
-
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     pilote.Efface();
