@@ -107,4 +107,25 @@ TEST_F(EvalueTest, ErreursDesRoutinesControlees) {
   }
 }
 
+// Noeuds que l'analyse ne construit jamais : ils valent 0 au lieu d'appeler n'importe quoi.
+TEST_F(EvalueTest, NoeudsHorsVocabulaireValentZero) {
+  using namespace expression;
+  TVariables variables{};
+  variables.fill(7);
+  const TNoeud* cas[] = {
+      NouveauNoeud(9, 'X'),
+      NouveauNoeud(NoeudBinaire, '?', NouvelleConstante(1), NouvelleConstante(2)),
+      NouveauNoeud(NoeudFonction, 0, NouvelleConstante(1)),
+      NouveauNoeud(NoeudFonction, 25, NouvelleConstante(1)),
+      NouveauNoeud(NoeudVariable, 'a'),
+      NouveauNoeud(NoeudVariable, '\xc9'),
+  };
+  for (const TNoeud* n : cas) {
+    EXPECT_EQ(Evalue(n, variables), 0) << int(n->genre) << " " << int(n->symbole);
+    TNoeud* arbre = const_cast<TNoeud*>(n);
+    LibereArbre(arbre);
+  }
+  EXPECT_EQ(NouveauxNoeuds(), 0);
+}
+
 }  // namespace
