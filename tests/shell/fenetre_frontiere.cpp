@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "Repondeur.h"
+#include "TableVoies.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
 #include "shell/Ulumo1.h"
@@ -21,30 +22,6 @@ using common::TGenre;
 namespace {
 
 const QColor kLime(0, 255, 0);
-
-struct TVoie {
-  TGenre genre;
-  int i;
-  const char* nom;     // contrôle du nom
-  const char* valeur;  // contrôle témoin de la voie
-};
-
-const TVoie kVoies[] = {
-    {TGenre::EA, 0, "labelEA0", "valeurEA0"}, {TGenre::EA, 1, "Labelea1", "valeurEA1"},
-    {TGenre::EA, 2, "Labelea2", "valeurEA2"}, {TGenre::EA, 3, "Labelea3", "valeurEA3"},
-    {TGenre::EA, 4, "Labelea4", "valeurEA4"}, {TGenre::EA, 5, "Labelea5", "valeurEA5"},
-    {TGenre::EA, 6, "Labelea6", "valeurEA6"}, {TGenre::EA, 7, "Labelea7", "valeurEA7"},
-    {TGenre::SA, 0, "labelsa0", "valeurSA0"}, {TGenre::SA, 1, "labelsa1", "valeursA1"},
-    {TGenre::SA, 2, "labelsa2", "valeurSA2"}, {TGenre::SA, 3, "Labelsa3", "valeurSA3"},
-    {TGenre::EB, 0, "Labeleb0", "Labeleb0"},  {TGenre::EB, 1, "labeleb1", "labeleb1"},
-    {TGenre::EB, 2, "labeleb2", "labeleb2"},  {TGenre::EB, 3, "labeleb3", "labeleb3"},
-    {TGenre::EB, 4, "labeleb4", "labeleb4"},  {TGenre::EB, 5, "labeleb5", "labeleb5"},
-    {TGenre::EB, 6, "labeleb6", "labeleb6"},  {TGenre::EB, 7, "labeleb7", "labeleb7"},
-    {TGenre::SB, 0, "boutonsb0", "boutonsb0"}, {TGenre::SB, 1, "boutonsb1", "boutonsb1"},
-    {TGenre::SB, 2, "boutonsb2", "boutonsb2"}, {TGenre::SB, 3, "boutonsb3", "boutonsb3"},
-    {TGenre::SB, 4, "boutonsb4", "boutonsb4"}, {TGenre::SB, 5, "boutonsb5", "boutonsb5"},
-    {TGenre::SB, 6, "boutonsb6", "boutonsb6"}, {TGenre::SB, 7, "boutonsb7", "boutonsb7"},
-};
 
 // Textes et états de tous les contrôles des voies, pour voir ce qu'un appel a changé.
 struct TCliche {
