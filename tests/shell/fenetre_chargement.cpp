@@ -15,6 +15,7 @@
 #include "TableVoies.h"
 #include "common/Textes.h"
 #include "driver/Pilote.h"
+#include "expression/Tables.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
 #include "shell/Ulumo1.h"
@@ -105,6 +106,7 @@ class TestChargement : public QObject {
   }
 
  private slots:
+  void initTestCase() { expression::InitialiseExpression(); }  // comme au démarrage
   void init() {
     fenetre = std::make_unique<TForm1>();
     fenetre->show();
