@@ -5,8 +5,10 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -34,6 +36,15 @@ T* Inactif(QWidget* page, const char* nom, const char* legende) {
   controle->setEnabled(false);
   return controle;
 }
+
+// Onglets aux marges resserrées : les cinq tiennent dans la largeur de départ du classeur.
+class TStyleOnglets : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric mesure, const QStyleOption* option, const QWidget* controle) const override {
+    if (mesure == PM_TabBarTabHSpace) return 10;
+    return QProxyStyle::pixelMetric(mesure, option, controle);
+  }
+};
 
 }  // namespace
 
@@ -91,6 +102,9 @@ void TForm1::CreeColonne() {
 void TForm1::CreePages() {
   pagecontrol1 = Nomme(new QTabWidget(this), "pagecontrol1");
   pagecontrol1->setGeometry(0, 0, 512, 357);
+  auto* style = new TStyleOnglets;
+  style->setParent(pagecontrol1);
+  pagecontrol1->tabBar()->setStyle(style);
   tabEA = Nomme(new QWidget, "tabEA");
   TabSA = Nomme(new QWidget, "TabSA");
   tabEB = Nomme(new QWidget, "tabEB");

@@ -122,6 +122,10 @@ class TestDepart : public QObject {
     }
     QCOMPARE(fenetre->pagecontrol1->currentWidget(), fenetre->Aide);
     QVERIFY(fenetre->Aide->isVisible());
+    // Les cinq onglets se voient en entier, sans flèches de défilement.
+    const QTabBar* barre = fenetre->pagecontrol1->tabBar();
+    QVERIFY(barre->width() <= fenetre->pagecontrol1->width());
+    for (int n = 0; n < 5; ++n) QVERIFY(barre->rect().contains(barre->tabRect(n)));
   }
 
   void aideDeDixNeufLignes() {
