@@ -114,8 +114,14 @@ void CompilationMuparserBanc(benchmark::State& etat) {
 class TRapports : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) temps_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    // Avec --benchmark_repetitions, la médiane des répétitions.
+    for (const Run& r : runs) {
+      const std::string& nom = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        medianes_[nom] = r.GetAdjustedCPUTime();
+      else if (r.run_type == Run::RT_Iteration)
+        temps_[nom] = r.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -124,14 +130,20 @@ class TRapports : public benchmark::ConsoleReporter {
                 "Evalue1", "routines", "muparser", "natif", "rapport");
     for (const TFormule& f : Formules) {
       const std::string nom = f.nom;
-      const double e = temps_["Evalue1/" + nom], r = temps_["routines/" + nom];
-      const double m = temps_["muparser/" + nom], n = temps_["natif/" + nom];
+      const double e = Temps("Evalue1/" + nom), r = Temps("routines/" + nom);
+      const double m = Temps("muparser/" + nom), n = Temps("natif/" + nom);
       std::printf("%-12s %9.2f %9.2f %9.2f %9.2f %8.2f\n", f.nom, e, r, m, n, m > 0 ? e / m : 0);
     }
+    std::printf("%-12s %9.0f (muparser : %.0f)\n", "compile 79", Temps("Definis_Fonction/79"),
+                Temps("muparser_compilation/79"));
   }
 
  private:
-  std::map<std::string, double> temps_;
+  double Temps(const std::string& nom) {
+    return medianes_.contains(nom) ? medianes_[nom] : temps_[nom];
+  }
+
+  std::map<std::string, double> temps_, medianes_;
 };
 
 }  // namespace
