@@ -189,6 +189,14 @@ class TestDepart : public QObject {
     QCOMPARE(fenetre->Timer1->interval(), 350);
   }
 
+  void minuterieDesLaCreation() {
+    fenetre.reset();
+    const TForm1 cachee;
+    QVERIFY(!cachee.isVisible());
+    QVERIFY(cachee.Timer1->isActive());
+    QCOMPARE(cachee.Timer1->interval(), 200);
+  }
+
   void minuterieTicteDansLaBoucle() {
     QSignalSpy tics(fenetre->Timer1, &QTimer::timeout);
     QVERIFY(tics.wait(1000));

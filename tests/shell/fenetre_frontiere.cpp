@@ -130,10 +130,17 @@ class TestFrontiere : public QObject {
   }
 
   void colonneEtTitre() {
-    fenetre->FixeTitre("Interface « Jeulin » ESAO 4");
-    QCOMPARE(fenetre->windowTitle(), QStringLiteral("Interface « Jeulin » ESAO 4"));
+    fenetre->FixeTitre("Interface « Banc 2 » de mesure");
+    QCOMPARE(fenetre->windowTitle(), QStringLiteral("Interface « Banc 2 » de mesure"));
     fenetre->ActiveReglages(true);
     QVERIFY(fenetre->reglages->isEnabled());
+    // Un clic sur « reglages » ne fait rien : ni boîte, ni changement.
+    const TCliche avant = Cliche(*fenetre);
+    QTest::mouseClick(fenetre->reglages, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(Differences(avant, Cliche(*fenetre)), QStringList());
+    QCOMPARE(fenetre->windowTitle(), QStringLiteral("Interface « Banc 2 » de mesure"));
     fenetre->ActiveBoutonFichiers(true);
     QVERIFY(fenetre->boutonfichiers->isEnabled());
     fenetre->MontreBoutonFichiers("fichiers actifs", TCouleur::Lime);
