@@ -29,7 +29,7 @@ T* Nomme(T* controle, const char* nom) {
   return controle;
 }
 
-// Contrôle nommé et désactivé : les voies attendent qu'un chargement les découvre.
+// Contrôle nommé, désactivé au départ (voies à découvrir, bouton des fichiers).
 template <class T>
 T* Inactif(QWidget* page, const char* nom, const char* legende) {
   T* controle = Nomme(new T(QString::fromUtf8(legende), page), nom);
@@ -40,7 +40,8 @@ T* Inactif(QWidget* page, const char* nom, const char* legende) {
 // Onglets aux marges resserrées : les cinq tiennent dans la largeur de départ du classeur.
 class TStyleOnglets : public QProxyStyle {
  public:
-  int pixelMetric(PixelMetric mesure, const QStyleOption* option, const QWidget* controle) const override {
+  int pixelMetric(PixelMetric mesure, const QStyleOption* option,
+                  const QWidget* controle) const override {
     if (mesure == PM_TabBarTabHSpace) return 10;
     return QProxyStyle::pixelMetric(mesure, option, controle);
   }
@@ -51,7 +52,8 @@ class TStyleOnglets : public QProxyStyle {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), panneau_(*this) {
   Form1 = this;
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Lumo : Visualisation de l'état d'appareils de mesure et de commande"));
+  setWindowTitle(
+      QStringLiteral("Lumo : Visualisation de l'état d'appareils de mesure et de commande"));
   QFont police(QStringLiteral("MS Sans Serif"));
   police.setPixelSize(11);
   setFont(police);
@@ -163,12 +165,14 @@ void TForm1::CreePages() {
 
   Label2 = Nomme(new TEtiquette(QStringLiteral("Label2"), Aide), "Label2");
 
-  valeursEA_ = {valeurEA0, valeurEA1, valeurEA2, valeurEA3, valeurEA4, valeurEA5, valeurEA6, valeurEA7};
+  valeursEA_ = {valeurEA0, valeurEA1, valeurEA2, valeurEA3,
+                valeurEA4, valeurEA5, valeurEA6, valeurEA7};
   nomsEA_ = {labelEA0, Labelea1, Labelea2, Labelea3, Labelea4, Labelea5, Labelea6, Labelea7};
   nomsSA_ = {labelsa0, labelsa1, labelsa2, Labelsa3};
   editionsSA_ = {valeurSA0, valeursA1, valeurSA2, valeurSA3};
   etiquettesEB_ = {Labeleb0, labeleb1, labeleb2, labeleb3, labeleb4, labeleb5, labeleb6, labeleb7};
-  panneauxSB_ = {boutonsb0, boutonsb1, boutonsb2, boutonsb3, boutonsb4, boutonsb5, boutonsb6, boutonsb7};
+  panneauxSB_ = {boutonsb0, boutonsb1, boutonsb2, boutonsb3,
+                 boutonsb4, boutonsb5, boutonsb6, boutonsb7};
   // Les étiquettes des entrées binaires montrent leur couleur d'état sur toute leur place.
   for (TEtiquette* etiquette : etiquettesEB_) etiquette->setAutoFillBackground(true);
 }

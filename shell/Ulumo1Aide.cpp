@@ -19,7 +19,8 @@ constexpr const char* LignesAide[] = {
     "lumo@example.org",
     "ou equipe.lumo@example.org",
     "",
-    "À utiliser avec des librairies pilotes (DLL), par exemple simulateur.so (fourni) ou capteur.dll",
+    "À utiliser avec des librairies pilotes (DLL), par exemple simulateur.so (fourni) ou "
+    "capteur.dll",
     "",
     "Choisissez d'abord le pilote",
     "Si la DLL a une fonction de réglage \"calibration\", le bouton réglage est activé",

@@ -45,7 +45,8 @@ void Legende(QWidget* controle, const QString& texte) {
 }
 
 // Boîte à un seul bouton « &Oui ».
-void BoiteOui(QMessageBox::Icon icone, const QString& titre, const QString& texte, QWidget* parent) {
+void BoiteOui(QMessageBox::Icon icone, const QString& titre, const QString& texte,
+              QWidget* parent) {
   QMessageBox boite(icone, titre, texte, QMessageBox::NoButton, parent);
   boite.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
   boite.exec();

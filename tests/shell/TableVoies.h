@@ -6,9 +6,9 @@
 struct TVoie {
   common::TGenre genre;
   int i;
-  const char* nom;       // contrôle du nom
-  const char* valeur;    // contrôle témoin de la voie
-  const char* legende;   // légende du contrôle du nom au départ
+  const char* nom;      // contrôle du nom
+  const char* valeur;   // contrôle témoin de la voie
+  const char* legende;  // légende du contrôle du nom au départ
 };
 
 inline constexpr TVoie kVoies[] = {

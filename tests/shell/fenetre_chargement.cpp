@@ -101,7 +101,8 @@ class TestChargement : public QObject {
         QVERIFY2(valeur->isEnabled() && controleNom->isEnabled(), voie.nom);
       }
       if (voie.genre == TGenre::SA && !nom.empty())
-        QCOMPARE(Texte(valeur), QString::fromStdString(common::TexteReel(pilote.stdrsad(voie.i), 5)));
+        QCOMPARE(Texte(valeur),
+                 QString::fromStdString(common::TexteReel(pilote.stdrsad(voie.i), 5)));
     }
   }
 
@@ -179,7 +180,8 @@ class TestChargement : public QObject {
       auto* valeur = Controle(QStringLiteral("valeurEA%1").arg(k));
       QTRY_COMPARE(Texte(valeur), QStringLiteral("     %1.500").arg(k));
       const TVoie& eb = kVoies[12 + k];
-      QTRY_COMPARE(Fond(Controle(eb.valeur)), k % 2 == 1 ? kLime : QApplication::palette().color(QPalette::Button));
+      QTRY_COMPARE(Fond(Controle(eb.valeur)),
+                   k % 2 == 1 ? kLime : QApplication::palette().color(QPalette::Button));
     }
 
     // boutonsbkClick bascule la sortie k ; le tic suivant la colore.
@@ -203,7 +205,8 @@ class TestChargement : public QObject {
     for (int k = 0; k < 8; ++k)
       QTest::mouseDClick(Controle(QStringLiteral("valeurEA%1").arg(k)), Qt::LeftButton);
     QCOMPARE(repondeur.Donnees(), 8);
-    for (int k = 0; k < 8; ++k) QCOMPARE(titres[k], QStringLiteral("Fonction de transformation EA%1").arg(k));
+    for (int k = 0; k < 8; ++k)
+      QCOMPARE(titres[k], QStringLiteral("Fonction de transformation EA%1").arg(k));
     repondeur.Ajoute([&](QWidget* boite) {
       auto* edition = boite->findChild<QLineEdit*>();
       edition->setText(QStringLiteral("10*x"));

@@ -16,7 +16,8 @@
 
 namespace {
 
-const QString kTitre = QStringLiteral("Lumo : Visualisation de l'état d'appareils de mesure et de commande");
+const QString kTitre =
+    QStringLiteral("Lumo : Visualisation de l'état d'appareils de mesure et de commande");
 
 struct TControle {
   const char* nom;
@@ -31,26 +32,46 @@ const TControle kControles[] = {
     {"reglages", "Form1", "reglages", false},
     {"boutonfichiers", "Form1", "fichiers inactifs", false},
     {"Label1", "Form1", "intervalle (ms)", true},
-    {"valeurEA0", "tabEA", "valeurEA0", false}, {"valeurEA1", "tabEA", "valeurEA1", false},
-    {"valeurEA2", "tabEA", "valeurEA2", false}, {"valeurEA3", "tabEA", "valeurEA3", false},
-    {"valeurEA4", "tabEA", "valeurEA4", false}, {"valeurEA5", "tabEA", "valeurEA5", false},
-    {"valeurEA6", "tabEA", "valeurEA6", false}, {"valeurEA7", "tabEA", "valeurEA7", false},
-    {"labelEA0", "tabEA", "  ea0", false},      {"Labelea1", "tabEA", " ea1", false},
-    {"Labelea2", "tabEA", " ea2", false},       {"Labelea3", "tabEA", " ea3", false},
-    {"Labelea4", "tabEA", " ea4", false},       {"Labelea5", "tabEA", " ea5", false},
-    {"Labelea6", "tabEA", " ea6", false},       {"Labelea7", "tabEA", " ea7", false},
-    {"labelsa0", "TabSA", "labelsa0", false},   {"labelsa1", "TabSA", "labelsa1", false},
-    {"labelsa2", "TabSA", "labelsa2", false},   {"Labelsa3", "TabSA", "labelsa3", false},
-    {"valeurSA0", "TabSA", "valeurSA0", false}, {"valeursA1", "TabSA", "valeurSA1", false},
-    {"valeurSA2", "TabSA", "valeurSA2", false}, {"valeurSA3", "TabSA", "valeurSA3", false},
-    {"Labeleb0", "tabEB", "eb0", false},        {"labeleb1", "tabEB", "eb1", false},
-    {"labeleb2", "tabEB", "eb2", false},        {"labeleb3", "tabEB", "eb3", false},
-    {"labeleb4", "tabEB", "eb4", false},        {"labeleb5", "tabEB", "eb5", false},
-    {"labeleb6", "tabEB", "eb6", false},        {"labeleb7", "tabEB", "eb7", false},
-    {"boutonsb0", "tabSB", "(sb0)", false},     {"boutonsb1", "tabSB", "(sb1)", false},
-    {"boutonsb2", "tabSB", "(sb2)", false},     {"boutonsb3", "tabSB", "(sb3)", false},
-    {"boutonsb4", "tabSB", "(sb4)", false},     {"boutonsb5", "tabSB", "(sb5)", false},
-    {"boutonsb6", "tabSB", "(sb6)", false},     {"boutonsb7", "tabSB", "(sb7)", false},
+    {"valeurEA0", "tabEA", "valeurEA0", false},
+    {"valeurEA1", "tabEA", "valeurEA1", false},
+    {"valeurEA2", "tabEA", "valeurEA2", false},
+    {"valeurEA3", "tabEA", "valeurEA3", false},
+    {"valeurEA4", "tabEA", "valeurEA4", false},
+    {"valeurEA5", "tabEA", "valeurEA5", false},
+    {"valeurEA6", "tabEA", "valeurEA6", false},
+    {"valeurEA7", "tabEA", "valeurEA7", false},
+    {"labelEA0", "tabEA", "  ea0", false},
+    {"Labelea1", "tabEA", " ea1", false},
+    {"Labelea2", "tabEA", " ea2", false},
+    {"Labelea3", "tabEA", " ea3", false},
+    {"Labelea4", "tabEA", " ea4", false},
+    {"Labelea5", "tabEA", " ea5", false},
+    {"Labelea6", "tabEA", " ea6", false},
+    {"Labelea7", "tabEA", " ea7", false},
+    {"labelsa0", "TabSA", "labelsa0", false},
+    {"labelsa1", "TabSA", "labelsa1", false},
+    {"labelsa2", "TabSA", "labelsa2", false},
+    {"Labelsa3", "TabSA", "labelsa3", false},
+    {"valeurSA0", "TabSA", "valeurSA0", false},
+    {"valeursA1", "TabSA", "valeurSA1", false},
+    {"valeurSA2", "TabSA", "valeurSA2", false},
+    {"valeurSA3", "TabSA", "valeurSA3", false},
+    {"Labeleb0", "tabEB", "eb0", false},
+    {"labeleb1", "tabEB", "eb1", false},
+    {"labeleb2", "tabEB", "eb2", false},
+    {"labeleb3", "tabEB", "eb3", false},
+    {"labeleb4", "tabEB", "eb4", false},
+    {"labeleb5", "tabEB", "eb5", false},
+    {"labeleb6", "tabEB", "eb6", false},
+    {"labeleb7", "tabEB", "eb7", false},
+    {"boutonsb0", "tabSB", "(sb0)", false},
+    {"boutonsb1", "tabSB", "(sb1)", false},
+    {"boutonsb2", "tabSB", "(sb2)", false},
+    {"boutonsb3", "tabSB", "(sb3)", false},
+    {"boutonsb4", "tabSB", "(sb4)", false},
+    {"boutonsb5", "tabSB", "(sb5)", false},
+    {"boutonsb6", "tabSB", "(sb6)", false},
+    {"boutonsb7", "tabSB", "(sb7)", false},
 };
 
 // Les lignes imposées de l'aide (numérotées depuis 1) ; les autres sont propres à Lumo.
@@ -65,8 +86,9 @@ const std::pair<int, const char*> kLignesAide[] = {
     {16, "Si la DLL a une fonction de réglage \"calibration\", le bouton réglage est activé"},
     {17, "En cliquant sur \"fichiers inactifs\", on active la fonction de fichiers"},
     {18, "  les mesures sont enregistrées dans des fichiers du nom de la DLL"},
-    {19, "Si vous voulez changer la fonction de transformation des entrées analogiques, "
-         "double-cliquez sur la valeur"},
+    {19,
+     "Si vous voulez changer la fonction de transformation des entrées analogiques, "
+     "double-cliquez sur la valeur"},
 };
 
 }  // namespace
@@ -134,7 +156,8 @@ class TestDepart : public QObject {
     QVERIFY(!texte.endsWith(QLatin1Char('\r')));
     const QStringList lignes = texte.split(QLatin1Char('\r'));
     QCOMPARE(lignes.size(), 19);
-    for (const auto& [numero, ligne] : kLignesAide) QCOMPARE(lignes[numero - 1], QString::fromUtf8(ligne));
+    for (const auto& [numero, ligne] : kLignesAide)
+      QCOMPARE(lignes[numero - 1], QString::fromUtf8(ligne));
     for (int numero : {5, 6, 7, 8, 9, 10, 11, 13}) QVERIFY(!lignes[numero - 1].isEmpty());
     QCOMPARE(lignes[8], QStringLiteral("Contact :"));
     QVERIFY(lignes[9].contains(QLatin1Char('@')));
@@ -147,7 +170,8 @@ class TestDepart : public QObject {
     const QFontMetrics mesure(fenetre->Label2->font());
     QVERIFY(fenetre->Label2->height() >= 19 * mesure.height());
     int largeur = 0;
-    for (const QString& ligne : lignes) largeur = std::max(largeur, mesure.horizontalAdvance(ligne));
+    for (const QString& ligne : lignes)
+      largeur = std::max(largeur, mesure.horizontalAdvance(ligne));
     QVERIFY(fenetre->Label2->width() < largeur + 2 * mesure.averageCharWidth());
   }
 

@@ -70,12 +70,12 @@ class TestDisposition : public QObject {
     QTest::addColumn<int>("largeurColonne");
     QTest::addColumn<int>("points");
     QTest::addColumn<QList<int>>("rangees");
-    QTest::newRow("départ 641 × 385") << 641 << 385 << 512 << 357 << 118 << 28
-                                      << QList<int>{0, 39, 79, 119, 158, 198, 238, 277};
+    QTest::newRow("départ 641 × 385")
+        << 641 << 385 << 512 << 357 << 118 << 28 << QList<int>{0, 39, 79, 119, 158, 198, 238, 277};
     QTest::newRow("800 × 600") << 800 << 600 << 640 << 572 << 150 << 35
                                << QList<int>{0, 63, 127, 190, 254, 317, 381, 444};
-    QTest::newRow("retour à 641 × 385") << 641 << 385 << 512 << 357 << 118 << 28
-                                        << QList<int>{0, 39, 79, 119, 158, 198, 238, 277};
+    QTest::newRow("retour à 641 × 385")
+        << 641 << 385 << 512 << 357 << 118 << 28 << QList<int>{0, 39, 79, 119, 158, 198, 238, 277};
     QTest::newRow("723 × 457") << 723 << 457 << 578 << 429 << 134 << 32
                                << QList<int>{0, 47, 95, 143, 190, 238, 286, 333};
   }

@@ -26,7 +26,8 @@ char nomProgramme_[] = "fenetre_fatale";
 char* argv_[] = {nomProgramme_, nullptr};
 
 void Clique(QWidget* boite, const char* texte) {
-  if (QAbstractButton* bouton = TRepondeur::Bouton(boite, QString::fromUtf8(texte))) bouton->click();
+  if (QAbstractButton* bouton = TRepondeur::Bouton(boite, QString::fromUtf8(texte)))
+    bouton->click();
 }
 
 // Le programme, de son démarrage à sa fin : chargement de l'enregistreur (EA0 lit 0,5),

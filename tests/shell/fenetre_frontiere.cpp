@@ -259,7 +259,8 @@ class TestFrontiere : public QObject {
     if (fatal) {
       TForm1::PresenteFatal("Erreur fatale 3: 'division réelle par zéro'détectée dans Evalue1");
       QCOMPARE(titre, QStringLiteral("Information"));
-      QCOMPARE(texte, QStringLiteral("Erreur fatale 3: 'division réelle par zéro'détectée dans Evalue1"));
+      QCOMPARE(texte,
+               QStringLiteral("Erreur fatale 3: 'division réelle par zéro'détectée dans Evalue1"));
       QCOMPARE(icone, QMessageBox::Information);
       QCOMPARE(boutons, QStringList{QStringLiteral("&Oui")});
     } else {
@@ -290,14 +291,15 @@ class TestFrontiere : public QObject {
       titre = dialogue->windowTitle();
       invite = dialogue->labelText();
       propose = dialogue->textValue();
-      for (QAbstractButton* bouton : dialogue->findChildren<QAbstractButton*>()) boutons << bouton->text();
+      for (QAbstractButton* bouton : dialogue->findChildren<QAbstractButton*>())
+        boutons << bouton->text();
       auto* edition = dialogue->findChild<QLineEdit*>();
       edition->selectAll();
       QTest::keyClicks(edition, QStringLiteral("2*sqrt(x)"));
       QTest::mouseClick(TRepondeur::Bouton(boite, accepte ? "OK" : "Annuler"), Qt::LeftButton);
     });
-    const std::string rendu = fenetre->DemandeTexte("Fonction de transformation EA3",
-                                                    "entrez la nouvelle valeur", "x");
+    const std::string rendu =
+        fenetre->DemandeTexte("Fonction de transformation EA3", "entrez la nouvelle valeur", "x");
     QCOMPARE(repondeur.Donnees(), 1);
     QCOMPARE(QString::fromStdString(rendu), attendu);
     QCOMPARE(titre, QStringLiteral("Fonction de transformation EA3"));
@@ -310,13 +312,21 @@ class TestFrontiere : public QObject {
   // Le dialogue d'ouverture part du dossier courant, propose le nom gardé, rend le chemin
   // choisi, ou rien quand on l'annule.
   void dialogueOuvrir_data() {
-    QTest::addColumn<QString>("propose");   // relatif au dossier temporaire, vide : aucun
-    QTest::addColumn<QString>("caseNom");   // ce que montre la case du nom
-    QTest::addColumn<QString>("choisi");    // tapé puis Ouvrir ; vide : Annuler
-    QTest::newRow("premier, annulé") << "" << "" << "";
-    QTest::newRow("gardé dans le dossier courant") << "capteur.so" << "capteur.so" << "capteur.so";
-    QTest::newRow("gardé ailleurs, annulé") << "ailleurs/autre.so" << "@ailleurs/autre.so" << "";
-    QTest::newRow("chemin complet tapé") << "" << "" << "@ailleurs/autre.so";
+    QTest::addColumn<QString>("propose");  // relatif au dossier temporaire, vide : aucun
+    QTest::addColumn<QString>("caseNom");  // ce que montre la case du nom
+    QTest::addColumn<QString>("choisi");   // tapé puis Ouvrir ; vide : Annuler
+    QTest::newRow("premier, annulé") << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("gardé dans le dossier courant") << "capteur.so"
+                                                   << "capteur.so"
+                                                   << "capteur.so";
+    QTest::newRow("gardé ailleurs, annulé") << "ailleurs/autre.so"
+                                            << "@ailleurs/autre.so"
+                                            << "";
+    QTest::newRow("chemin complet tapé") << ""
+                                         << ""
+                                         << "@ailleurs/autre.so";
   }
   void dialogueOuvrir() {
     QFETCH(QString, propose);
@@ -356,8 +366,8 @@ class TestFrontiere : public QObject {
         QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Ouvrir")), Qt::LeftButton);
       }
     });
-    const std::optional<std::string> rendu =
-        fenetre->DialogueOuvrir(complet(propose.isEmpty() ? propose : QLatin1Char('@') + propose).toStdString());
+    const std::optional<std::string> rendu = fenetre->DialogueOuvrir(
+        complet(propose.isEmpty() ? propose : QLatin1Char('@') + propose).toStdString());
     QDir::setCurrent(precedent);
 
     QCOMPARE(repondeur.Donnees(), 1);
@@ -370,7 +380,8 @@ class TestFrontiere : public QObject {
       QVERIFY(!rendu.has_value());
     } else {
       QVERIFY(rendu.has_value());
-      QCOMPARE(QString::fromStdString(*rendu), dossier.filePath(choisi.startsWith('@') ? choisi.mid(1) : choisi));
+      QCOMPARE(QString::fromStdString(*rendu),
+               dossier.filePath(choisi.startsWith('@') ? choisi.mid(1) : choisi));
     }
   }
 };
