@@ -60,11 +60,11 @@ int32_t ErreurPendante = 0;
 
 std::string Coupe80(std::string_view texte) { return std::string(texte.substr(0, 80)); }
 
+// NomModule garde sa capacité d'un appel à l'autre : la trace n'alloue rien en régime établi.
 void DebutModule(int32_t code, std::string_view nom) {
-  std::string coupe = Coupe80(nom);
   if (NiveauModule == INT32_MAX) ArretFatal("Appels de modules de bibliotheques trop nombreux");
   if (AuNiveauPrincipal()) {
-    NomModule = std::move(coupe);
+    NomModule.assign(nom.substr(0, 80));
     CodeModule = code;
   }
   ++NiveauModule;
@@ -74,7 +74,7 @@ void FinModule() {
   // « <= » : un compteur mis en dessous du niveau principal ne descend jamais plus bas.
   if (AuNiveauPrincipal()) ArretFatal("Plus de 'FinModule' que de 'DebutModule'");
   --NiveauModule;
-  if (AuNiveauPrincipal()) NomModule = NomPrincipal;
+  if (AuNiveauPrincipal()) NomModule.assign(NomPrincipal);
 }
 
 void SignaleErreur(int32_t code, std::string_view texte) {
