@@ -54,11 +54,11 @@ struct TEntreeAnalogique {
   double (*mesure)();
 };
 const TEntreeAnalogique kEA[] = {
-    {"Sinus 0,5 Hz (V)", Sinus},
-    {"Rampe 0 à 10 V en 20 s", Rampe},
-    {"Niveau bruité (V)", Niveau},
-    {"Température du four (°C)", Temperature},
-    {"Retour de la consigne 0 (V)", RetourConsigne},
+    {"Sinus (V)", Sinus},
+    {"Rampe (V)", Rampe},
+    {"Bruit (V)", Niveau},
+    {"Four (°C)", Temperature},
+    {"Retour SA0", RetourConsigne},
 };
 
 struct TEntreeBinaire {
@@ -66,15 +66,15 @@ struct TEntreeBinaire {
   int32_t (*etat)();
 };
 const TEntreeBinaire kEB[] = {
-    {"Retour du relais 0", [] { return int32_t{relais[0] == 1}; }},
-    {"Retour du relais 1", [] { return int32_t{relais[1] == 1}; }},
-    {"Horloge 1 Hz", [] { return int32_t{std::fmod(Temps(), 2.0) < 1.0}; }},
-    {"Sinus positif", [] { return int32_t{Sinus() > 0.0}; }},
-    {"Four au-dessus de 30 °C", [] { return int32_t{Temperature() > 30.0}; }},
+    {"Retour R0", [] { return int32_t{relais[0] == 1}; }},
+    {"Retour R1", [] { return int32_t{relais[1] == 1}; }},
+    {"Horloge", [] { return int32_t{std::fmod(Temps(), 2.0) < 1.0}; }},
+    {"Sinus > 0", [] { return int32_t{Sinus() > 0.0}; }},
+    {"Four > 30 °C", [] { return int32_t{Temperature() > 30.0}; }},
 };
 
-const char* const kSA[kNbSA] = {"Consigne 0 (V)", "Consigne 1 (V)"};
-const char* const kSB[kNbSB] = {"Relais 0", "Relais 1", "Chauffage du four", "Voyant"};
+const char* const kSA[kNbSA] = {"Consigne 0", "Consigne 1"};
+const char* const kSB[kNbSB] = {"Relais 0", "Relais 1", "Chauffage", "Voyant"};
 
 constexpr int32_t kNbEA = sizeof kEA / sizeof kEA[0];
 constexpr int32_t kNbEB = sizeof kEB / sizeof kEB[0];

@@ -32,9 +32,9 @@ TEST_F(Simulateur, SeChargeAvecSesVoiesEtSaDescription) {
     TGenre genre;
     int voies;
     std::string premier;
-  } cas[] = {{TGenre::EA, 5, "Sinus 0,5 Hz (V)"},
-             {TGenre::SA, 2, "Consigne 0 (V)"},
-             {TGenre::EB, 5, "Retour du relais 0"},
+  } cas[] = {{TGenre::EA, 5, "Sinus (V)"},
+             {TGenre::SA, 2, "Consigne 0"},
+             {TGenre::EB, 5, "Retour R0"},
              {TGenre::SB, 4, "Relais 0"}};
   for (const auto& c : cas) {
     SCOPED_TRACE(support::NomGenre(c.genre));
@@ -53,7 +53,7 @@ TEST_F(Simulateur, LesSortiesGardentCeQuiEstEnvoyeEtLesEntreesLesSuivent) {
   p().stdsad(1, -1);
   EXPECT_EQ(p().stdrsad(0), 3.25);
   EXPECT_EQ(p().stdrsad(1), -1);
-  EXPECT_EQ(p().stdead(4), 3.25);  // « Retour de la consigne 0 »
+  EXPECT_EQ(p().stdead(4), 3.25);  // « Retour SA0 »
 
   const struct {
     int32_t envoye, relu, retour;  // le retour ne voit actif que l'état 1
