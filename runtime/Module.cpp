@@ -11,8 +11,6 @@ namespace runtime {
 
 namespace {
 
-constexpr const char* NomPrincipal = "le programme principal";
-
 // Sans fenêtre, la boîte fatale devient une ligne sur la sortie d'erreur.
 void PresentateurParDefaut(const std::string& message) {
   std::fputs(message.c_str(), stderr);
@@ -53,7 +51,7 @@ void EcritLigneSortie() {
 }  // namespace
 
 int32_t NiveauModule = NiveauPrincipal;
-std::string NomModule = NomPrincipal;
+std::string NomModule(NomPrincipal);
 int32_t CodeModule = 0;
 bool ModeFatal = true;
 int32_t ErreurPendante = 0;
@@ -61,7 +59,7 @@ int32_t ErreurPendante = 0;
 std::string Coupe80(std::string_view texte) { return std::string(texte.substr(0, 80)); }
 
 // NomModule garde sa capacité d'un appel à l'autre : la trace n'alloue rien en régime établi.
-void DebutModule(int32_t code, std::string_view nom) {
+void DebutModuleHorsCourant(int32_t code, std::string_view nom) {
   if (NiveauModule == INT32_MAX) ArretFatal("Appels de modules de bibliotheques trop nombreux");
   if (AuNiveauPrincipal()) {
     NomModule.assign(nom.substr(0, 80));
@@ -70,7 +68,7 @@ void DebutModule(int32_t code, std::string_view nom) {
   ++NiveauModule;
 }
 
-void FinModule() {
+void FinModuleHorsCourant() {
   // « <= » : un compteur mis en dessous du niveau principal ne descend jamais plus bas.
   if (AuNiveauPrincipal()) ArretFatal("Plus de 'FinModule' que de 'DebutModule'");
   --NiveauModule;

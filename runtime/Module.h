@@ -11,6 +11,8 @@ namespace runtime {
 
 // Niveau du programme principal : le plus petit entier 32 bits plus un.
 constexpr int32_t NiveauPrincipal = -2147483647;
+// Valeur de NomModule hors de toute routine tracée.
+constexpr std::string_view NomPrincipal = "le programme principal";
 
 extern int32_t NiveauModule;    // compteur d'imbrication des routines
 extern std::string NomModule;   // routine la plus externe entrée depuis le programme principal
@@ -18,8 +20,51 @@ extern int32_t CodeModule;      // son code de trace
 extern bool ModeFatal;          // vrai : une erreur arrête le programme
 extern int32_t ErreurPendante;  // premier code noté hors mode fatal, 0 si aucun
 
-void DebutModule(int32_t code, std::string_view nom);
-void FinModule();
+// Entrée et sortie d'une routine tracée, en ligne : une routine appelée par une autre ne
+// touche que le compteur ; l'entrée depuis le programme principal et le retour à lui copient
+// le nom (sans allocation en régime établi). Le débordement du compteur et l'abus passent par
+// les routines hors ligne, qui refont tout le travail et restent justes dans n'importe quel état.
+void DebutModuleHorsCourant(int32_t code, std::string_view nom);
+void FinModuleHorsCourant();
+
+// Nom copié dans NomModule : dans la capacité déjà là, un nom qui n'en vient pas se recopie
+// sans vérification de recouvrement ni allocation.
+inline void PoseNomModule(std::string_view nom) {
+  const char* tampon = NomModule.data();
+  if (nom.size() <= NomModule.capacity() &&
+      (nom.data() + nom.size() <= tampon || nom.data() > tampon + NomModule.capacity())) {
+    NomModule.clear();
+    NomModule.append(nom.data(), nom.size());
+  } else {
+    NomModule.assign(nom);
+  }
+}
+
+inline void DebutModule(int32_t code, std::string_view nom) {
+  const int32_t niveau = NiveauModule;
+  if (niveau > NiveauPrincipal && niveau != INT32_MAX) [[likely]] {
+    NiveauModule = niveau + 1;
+  } else if (niveau == NiveauPrincipal) {
+    PoseNomModule(nom.substr(0, 80));
+    CodeModule = code;
+    NiveauModule = niveau + 1;
+  } else {
+    DebutModuleHorsCourant(code, nom);
+  }
+}
+
+inline void FinModule() {
+  const int32_t niveau = NiveauModule;
+  if (niveau > NiveauPrincipal + 1) [[likely]] {
+    NiveauModule = niveau - 1;
+  } else if (niveau == NiveauPrincipal + 1) {
+    NiveauModule = NiveauPrincipal;
+    PoseNomModule(NomPrincipal);
+  } else {
+    FinModuleHorsCourant();
+  }
+}
+
 void SignaleErreur(int32_t code, std::string_view texte);
 void NoteErreur(int32_t code);
 void FixeModeFatal(bool fatal);

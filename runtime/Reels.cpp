@@ -75,8 +75,7 @@ double PuissanceEntiere(double x, double n) {
 
 }  // namespace
 
-double AddReal(double x, double y) {
-  TTrace t(1, "AddReal");
+double SommeGardee(double x, double y) {
   Etendu a = x, b = y;
   if (a < 0) {
     if (!Fini(a) || !Fini(b) || b < -Limite - a) {
@@ -90,13 +89,7 @@ double AddReal(double x, double y) {
   return static_cast<double>(a + b);
 }
 
-double SubReal(double x, double y) {
-  TTrace t(1, "SubReal");
-  return AddReal(x, -y);
-}
-
-double MultReal(double x, double y) {
-  TTrace t(2, "MultReal");
+double ProduitGardee(double x, double y) {
   Etendu a = std::fabs(Etendu(x)), b = std::fabs(Etendu(y));
   if (!Fini(a) || !Fini(b) || (a > 1 && b > 1 && b >= Limite * (1 / a))) {
     SignaleErreur(2, "Débordement arithmétique réel ");
@@ -105,8 +98,7 @@ double MultReal(double x, double y) {
   return static_cast<double>(Etendu(x) * y);
 }
 
-double DivReal(double x, double y) {
-  TTrace t(3, "DivReal");
+double QuotientGardee(double x, double y) {
   Etendu a = std::fabs(Etendu(x)), b = std::fabs(Etendu(y));
   if (b == 0) {
     SignaleErreur(3, "division réelle par zéro");

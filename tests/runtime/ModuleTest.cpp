@@ -56,6 +56,63 @@ TEST_F(Module, TraceLaRoutineLaPlusExterne) {
   FinModule();
 }
 
+// Entrée puis sortie selon le niveau de départ : seul le niveau principal (ou en dessous)
+// copie le nom et le code ; le compteur va jusqu'à INT32_MAX sans arrêt.
+TEST_F(Module, EntreeEtSortieSelonLeNiveau) {
+  struct Cas {
+    int32_t depart;
+    int32_t apresDebut;
+    const char* nomApresDebut;
+    int32_t codeApresDebut;
+    const char* nomApresFin;  // nullptr : FinModule est alors l'abus fatal
+  };
+  const Cas cas[] = {
+      {NiveauPrincipal, NiveauPrincipal + 1, "R", 7, "le programme principal"},
+      {NiveauPrincipal + 1, NiveauPrincipal + 2, "Evalue1", 52, "Evalue1"},
+      {0, 1, "Evalue1", 52, "Evalue1"},
+      {INT32_MAX - 1, INT32_MAX, "Evalue1", 52, "Evalue1"},
+      {INT32_MIN, NiveauPrincipal, "R", 7, nullptr},  // sous le niveau principal
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.depart);
+    NiveauModule = c.depart;
+    NomModule = "Evalue1";
+    CodeModule = 52;
+    DebutModule(7, "R");
+    EXPECT_EQ(NiveauModule, c.apresDebut);
+    EXPECT_EQ(NomModule, c.nomApresDebut);
+    EXPECT_EQ(CodeModule, c.codeApresDebut);
+    if (c.nomApresFin == nullptr) {
+      EXPECT_EXIT(
+          {
+            FinModule();
+            Suite();
+          },
+          ::testing::ExitedWithCode(0), MotifExact("Erreur fatale Plus de 'FinModule' que de "
+                                                   "'DebutModule'"));
+      continue;
+    }
+    FinModule();
+    EXPECT_EQ(NiveauModule, c.depart);
+    EXPECT_EQ(NomModule, c.nomApresFin);
+    EXPECT_EQ(CodeModule, c.codeApresDebut);
+  }
+}
+
+// Un nom pris dans NomModule lui-même se copie juste.
+TEST_F(Module, NomVenuDeNomModule) {
+  DebutModule(1, NomModule);
+  EXPECT_EQ(NomModule, "le programme principal");
+  FinModule();
+  DebutModule(2, std::string_view(NomModule).substr(3));
+  EXPECT_EQ(NomModule, "programme principal");
+  FinModule();
+  NomModule = "abc";
+  DebutModule(3, std::string_view(NomModule).substr(0, 2));
+  EXPECT_EQ(NomModule, "ab");
+  FinModule();
+}
+
 TEST_F(Module, Coupe80) {
   EXPECT_EQ(Coupe80(""), "");
   EXPECT_EQ(Coupe80(std::string(80, 'a')), std::string(80, 'a'));
