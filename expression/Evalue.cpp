@@ -1,6 +1,7 @@
 #include "expression/Evalue.h"
 
 #include "expression/Tables.h"
+#include "runtime/Reels.h"
 
 namespace expression {
 
@@ -25,6 +26,11 @@ double Evalue(const TNoeud* n, const TVariables& variables) {
       const double g = Valeur(n->gauche, variables);
       const double d = Valeur(n->droite, variables);
       const TRoutine2 routine = RoutineOperateur(n->symbole);
+      // Quand la table désigne une opération en ligne, son appel direct évite l'appel indirect.
+      if (routine == runtime::AddReal) return runtime::AddReal(g, d);
+      if (routine == runtime::SubReal) return runtime::SubReal(g, d);
+      if (routine == runtime::MultReal) return runtime::MultReal(g, d);
+      if (routine == runtime::DivReal) return runtime::DivReal(g, d);
       return routine != nullptr ? routine(g, d) : 0;
     }
     case NoeudFonction: {

@@ -58,11 +58,28 @@ int32_t ErreurPendante = 0;
 
 std::string Coupe80(std::string_view texte) { return std::string(texte.substr(0, 80)); }
 
+namespace {
+
+// Nom copié dans NomModule : dans la capacité déjà là, un nom qui n'en vient pas se recopie
+// sans allocation ni recherche de recouvrement.
+void PoseNomModule(std::string_view nom) {
+  const char* tampon = NomModule.data();
+  if (nom.size() <= NomModule.capacity() &&
+      (nom.data() + nom.size() <= tampon || nom.data() > tampon + NomModule.capacity())) {
+    NomModule.clear();
+    NomModule.append(nom.data(), nom.size());
+  } else {
+    NomModule.assign(nom);
+  }
+}
+
+}  // namespace
+
 // NomModule garde sa capacité d'un appel à l'autre : la trace n'alloue rien en régime établi.
 void DebutModuleHorsCourant(int32_t code, std::string_view nom) {
   if (NiveauModule == INT32_MAX) ArretFatal("Appels de modules de bibliotheques trop nombreux");
   if (AuNiveauPrincipal()) {
-    NomModule.assign(nom.substr(0, 80));
+    PoseNomModule(nom.substr(0, 80));
     CodeModule = code;
   }
   ++NiveauModule;
@@ -72,7 +89,7 @@ void FinModuleHorsCourant() {
   // « <= » : un compteur mis en dessous du niveau principal ne descend jamais plus bas.
   if (AuNiveauPrincipal()) ArretFatal("Plus de 'FinModule' que de 'DebutModule'");
   --NiveauModule;
-  if (AuNiveauPrincipal()) NomModule.assign(NomPrincipal);
+  if (AuNiveauPrincipal()) PoseNomModule(NomPrincipal);
 }
 
 void SignaleErreur(int32_t code, std::string_view texte) {

@@ -20,32 +20,25 @@ extern int32_t CodeModule;      // son code de trace
 extern bool ModeFatal;          // vrai : une erreur arrête le programme
 extern int32_t ErreurPendante;  // premier code noté hors mode fatal, 0 si aucun
 
-// Entrée et sortie d'une routine tracée, en ligne : une routine appelée par une autre ne
-// touche que le compteur ; l'entrée depuis le programme principal et le retour à lui copient
-// le nom (sans allocation en régime établi). Le débordement du compteur et l'abus passent par
-// les routines hors ligne, qui refont tout le travail et restent justes dans n'importe quel état.
+// Entrée et sortie d'une routine tracée. Le cas courant, une routine appelée par une autre,
+// ne touche que le compteur et reste en ligne ; l'entrée depuis le programme principal et le
+// retour à lui (copie du nom), le débordement du compteur et l'abus passent par les routines
+// hors ligne, qui font tout le travail et restent justes dans n'importe quel état.
 void DebutModuleHorsCourant(int32_t code, std::string_view nom);
 void FinModuleHorsCourant();
-
-// Nom copié dans NomModule : dans la capacité déjà là, un nom qui n'en vient pas se recopie
-// sans vérification de recouvrement ni allocation.
-inline void PoseNomModule(std::string_view nom) {
-  const char* tampon = NomModule.data();
-  if (nom.size() <= NomModule.capacity() &&
-      (nom.data() + nom.size() <= tampon || nom.data() > tampon + NomModule.capacity())) {
-    NomModule.clear();
-    NomModule.append(nom.data(), nom.size());
-  } else {
-    NomModule.assign(nom);
-  }
-}
 
 inline void DebutModule(int32_t code, std::string_view nom) {
   const int32_t niveau = NiveauModule;
   if (niveau > NiveauPrincipal && niveau != INT32_MAX) [[likely]] {
     NiveauModule = niveau + 1;
-  } else if (niveau == NiveauPrincipal) {
-    PoseNomModule(nom.substr(0, 80));
+  } else if (niveau == NiveauPrincipal && nom.size() <= 80 && nom.size() <= NomModule.size() &&
+             (nom.data() + nom.size() <= NomModule.data() ||
+              nom.data() >= NomModule.data() + NomModule.size())) {
+    // Entrée depuis le programme principal d'un nom pas plus long que celui en place (d'ordinaire
+    // « le programme principal ») et pris hors de lui : copié, puis la longueur réduite, sans
+    // allocation. Les autres noms passent par la routine hors ligne.
+    std::char_traits<char>::copy(NomModule.data(), nom.data(), nom.size());
+    NomModule.resize(nom.size());
     CodeModule = code;
     NiveauModule = niveau + 1;
   } else {
@@ -55,14 +48,10 @@ inline void DebutModule(int32_t code, std::string_view nom) {
 
 inline void FinModule() {
   const int32_t niveau = NiveauModule;
-  if (niveau > NiveauPrincipal + 1) [[likely]] {
+  if (niveau > NiveauPrincipal + 1) [[likely]]
     NiveauModule = niveau - 1;
-  } else if (niveau == NiveauPrincipal + 1) {
-    NiveauModule = NiveauPrincipal;
-    PoseNomModule(NomPrincipal);
-  } else {
+  else
     FinModuleHorsCourant();
-  }
 }
 
 void SignaleErreur(int32_t code, std::string_view texte);

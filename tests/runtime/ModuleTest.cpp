@@ -113,6 +113,33 @@ TEST_F(Module, NomVenuDeNomModule) {
   FinModule();
 }
 
+// Nom plus court, plus long ou au-delà de 80 caractères que celui en place : toujours copié
+// entier jusqu'à 80 caractères.
+TEST_F(Module, NomCopieQuelleQueSoitLaPlaceDejaPrise) {
+  const std::string long90(90, 'l');
+  struct Cas {
+    std::string enPlace;
+    std::string nom;
+    std::string attendu;
+  };
+  const Cas cas[] = {
+      {"le programme principal", "Evalue1", "Evalue1"},
+      {"x", "Definis_Fonction", "Definis_Fonction"},
+      {"", "", ""},
+      {std::string(100, 'n'), long90, std::string(80, 'l')},
+      {std::string(100, 'n'), "", ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    NomModule = c.enPlace;
+    DebutModule(9, c.nom);
+    EXPECT_EQ(NomModule, c.attendu);
+    EXPECT_EQ(CodeModule, 9);
+    FinModule();
+    EXPECT_EQ(NomModule, "le programme principal");
+  }
+}
+
 TEST_F(Module, Coupe80) {
   EXPECT_EQ(Coupe80(""), "");
   EXPECT_EQ(Coupe80(std::string(80, 'a')), std::string(80, 'a'));
