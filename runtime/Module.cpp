@@ -51,46 +51,16 @@ void EcritLigneSortie() {
 }  // namespace
 
 int32_t NiveauModule = NiveauPrincipal;
-std::string NomModule(NomPrincipal);
+TTexte80 NomModule(NomPrincipal);
 int32_t CodeModule = 0;
 bool ModeFatal = true;
 int32_t ErreurPendante = 0;
 
 std::string Coupe80(std::string_view texte) { return std::string(texte.substr(0, 80)); }
 
-namespace {
+void TropDeModules() { ArretFatal("Appels de modules de bibliotheques trop nombreux"); }
 
-// Nom copié dans NomModule : dans la capacité déjà là, un nom qui n'en vient pas se recopie
-// sans allocation ni recherche de recouvrement.
-void PoseNomModule(std::string_view nom) {
-  const char* tampon = NomModule.data();
-  if (nom.size() <= NomModule.capacity() &&
-      (nom.data() + nom.size() <= tampon || nom.data() > tampon + NomModule.capacity())) {
-    NomModule.clear();
-    NomModule.append(nom.data(), nom.size());
-  } else {
-    NomModule.assign(nom);
-  }
-}
-
-}  // namespace
-
-// NomModule garde sa capacité d'un appel à l'autre : la trace n'alloue rien en régime établi.
-void DebutModuleHorsCourant(int32_t code, std::string_view nom) {
-  if (NiveauModule == INT32_MAX) ArretFatal("Appels de modules de bibliotheques trop nombreux");
-  if (AuNiveauPrincipal()) {
-    PoseNomModule(nom.substr(0, 80));
-    CodeModule = code;
-  }
-  ++NiveauModule;
-}
-
-void FinModuleHorsCourant() {
-  // « <= » : un compteur mis en dessous du niveau principal ne descend jamais plus bas.
-  if (AuNiveauPrincipal()) ArretFatal("Plus de 'FinModule' que de 'DebutModule'");
-  --NiveauModule;
-  if (AuNiveauPrincipal()) PoseNomModule(NomPrincipal);
-}
+void TropDeFinModule() { ArretFatal("Plus de 'FinModule' que de 'DebutModule'"); }
 
 void SignaleErreur(int32_t code, std::string_view texte) {
   if (!ModeFatal) {
@@ -103,7 +73,7 @@ void SignaleErreur(int32_t code, std::string_view texte) {
   int64_t montre = code;
   if (AuNiveauPrincipal() && montre > 0) montre = -montre;
   std::string message = "Erreur fatale " + std::to_string(montre) + ": '" + Coupe80(texte) +
-                        "'détectée dans " + NomModule;
+                        "'détectée dans " + NomModule.Texte();
   presentateur(message);
   EcritLigneSortie();
   Termine();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,44 +16,54 @@ constexpr int32_t NiveauPrincipal = -2147483647;
 // Valeur de NomModule hors de toute routine tracée.
 constexpr std::string_view NomPrincipal = "le programme principal";
 
+// Texte d'au plus 80 caractères tenu en place : la trace le réécrit sans allocation.
+class TTexte80 {
+ public:
+  TTexte80(std::string_view texte = {}) { *this = texte; }
+  TTexte80& operator=(std::string_view texte) {
+    longueur_ = static_cast<unsigned char>(texte.size() < 80 ? texte.size() : 80);
+    std::memmove(caracteres_, texte.data(), longueur_);  // le texte peut venir de lui-même
+    return *this;
+  }
+  operator std::string_view() const { return {caracteres_, longueur_}; }
+  std::string Texte() const { return std::string(caracteres_, longueur_); }
+  friend bool operator==(const TTexte80& a, std::string_view b) { return std::string_view(a) == b; }
+  friend std::ostream& operator<<(std::ostream& flot, const TTexte80& t) {
+    return flot << std::string_view(t);
+  }
+
+ private:
+  char caracteres_[80];
+  unsigned char longueur_ = 0;
+};
+
 extern int32_t NiveauModule;    // compteur d'imbrication des routines
-extern std::string NomModule;   // routine la plus externe entrée depuis le programme principal
+extern TTexte80 NomModule;      // routine la plus externe entrée depuis le programme principal
 extern int32_t CodeModule;      // son code de trace
 extern bool ModeFatal;          // vrai : une erreur arrête le programme
 extern int32_t ErreurPendante;  // premier code noté hors mode fatal, 0 si aucun
 
-// Entrée et sortie d'une routine tracée. Le cas courant, une routine appelée par une autre,
-// ne touche que le compteur et reste en ligne ; l'entrée depuis le programme principal et le
-// retour à lui (copie du nom), le débordement du compteur et l'abus passent par les routines
-// hors ligne, qui font tout le travail et restent justes dans n'importe quel état.
-void DebutModuleHorsCourant(int32_t code, std::string_view nom);
-void FinModuleHorsCourant();
+// Entrée et sortie d'une routine tracée, en ligne ; le débordement du compteur et l'abus
+// passent par les routines hors ligne, qui arrêtent le programme.
+[[noreturn]] void TropDeModules();
+[[noreturn]] void TropDeFinModule();
 
 inline void DebutModule(int32_t code, std::string_view nom) {
   const int32_t niveau = NiveauModule;
-  if (niveau > NiveauPrincipal && niveau != INT32_MAX) [[likely]] {
-    NiveauModule = niveau + 1;
-  } else if (niveau == NiveauPrincipal && nom.size() <= 80 && nom.size() <= NomModule.size() &&
-             (nom.data() + nom.size() <= NomModule.data() ||
-              nom.data() >= NomModule.data() + NomModule.size())) {
-    // Entrée depuis le programme principal d'un nom pas plus long que celui en place (d'ordinaire
-    // « le programme principal ») et pris hors de lui : copié, puis la longueur réduite, sans
-    // allocation. Les autres noms passent par la routine hors ligne.
-    std::char_traits<char>::copy(NomModule.data(), nom.data(), nom.size());
-    NomModule.resize(nom.size());
+  if (niveau == INT32_MAX) [[unlikely]] TropDeModules();
+  if (niveau <= NiveauPrincipal) {
+    NomModule = nom;
     CodeModule = code;
-    NiveauModule = niveau + 1;
-  } else {
-    DebutModuleHorsCourant(code, nom);
   }
+  NiveauModule = niveau + 1;
 }
 
 inline void FinModule() {
+  // « <= » : un compteur mis en dessous du niveau principal ne descend jamais plus bas.
   const int32_t niveau = NiveauModule;
-  if (niveau > NiveauPrincipal + 1) [[likely]]
-    NiveauModule = niveau - 1;
-  else
-    FinModuleHorsCourant();
+  if (niveau <= NiveauPrincipal) [[unlikely]] TropDeFinModule();
+  NiveauModule = niveau - 1;
+  if (niveau - 1 <= NiveauPrincipal) NomModule = NomPrincipal;  // CodeModule garde sa valeur
 }
 
 void SignaleErreur(int32_t code, std::string_view texte);
