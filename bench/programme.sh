@@ -5,6 +5,7 @@
 # Usage : bench/programme.sh [dossier de construction, build par défaut] [secondes, 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source outils/charge-simulateur.sh
 
 if [ "${1:-}" != "--xvfb" ]; then
   construction=$(realpath "${1:-build}")
@@ -37,19 +38,7 @@ echo "lancement jusqu'à la fenêtre affichée (ms) : ${temps[*]} ; médiane $(p
 /usr/bin/time -f "%M" -o /tmp/lumo-memoire ../shell/lumo &
 sleep 0.5
 pid=$(pgrep -n -x lumo)
-fenetre=$(xdotool search --sync --onlyvisible --name "^Lumo :" | head -1)
-xdotool windowactivate --sync "$fenetre"
-sleep 0.5
-xdotool key space
-xdotool search --sync --onlyvisible --name "^Ouvrir$" >/dev/null
-sleep 0.5
-xdotool type --delay 20 simulateur.so
-xdotool key Return
-xdotool search --sync --onlyvisible --name "^Confirmation$" >/dev/null
-sleep 0.5
-xdotool key Return
-sleep 0.5
-xdotool mousemove --window "$fenetre" 60 12 click 1
+ChargeSimulateur
 sleep 2
 tics() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 avant=$(tics)

@@ -5,6 +5,7 @@
 # Usage : doc/ecran.sh [dossier de construction, build par défaut]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source outils/charge-simulateur.sh
 sortie=$PWD/doc/ecran.png
 
 if [ "${1:-}" != "--xvfb" ]; then
@@ -22,19 +23,7 @@ QT_QPA_PLATFORM=xcb ../shell/lumo &
 lumo=$!
 trap 'kill $lumo 2>/dev/null || true' EXIT
 
-fenetre=$(xdotool search --sync --onlyvisible --name "^Lumo :" | head -1)
-xdotool windowactivate --sync "$fenetre"
-sleep 0.5
-xdotool key space                      # choixpilote a le focus au départ
-xdotool search --sync --onlyvisible --name "^Ouvrir$" >/dev/null
-sleep 0.5
-xdotool type --delay 20 simulateur.so
-xdotool key Return
-xdotool search --sync --onlyvisible --name "^Confirmation$" >/dev/null
-sleep 0.5
-xdotool key Return                     # « &Oui »
-sleep 0.5
-xdotool mousemove --window "$fenetre" 60 12 click 1   # onglet « Entrées analogiques »
+ChargeSimulateur
 sleep 3
 import -frame -window "$fenetre" "$sortie"
 echo "$sortie"
