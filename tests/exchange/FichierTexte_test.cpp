@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/DossierTemporaire.h"
+#include "support/PlaceDisque.h"
 
 namespace essais {
 namespace {
@@ -23,6 +24,8 @@ namespace {
 using exchange::TEcriture;
 using exchange::TLecture;
 namespace fs = std::filesystem;
+using support::PlaceRendue;
+using support::SansPlaceDansLesFichiers;
 
 TEST(ErreursES, LesErreursDeLaPlateFormeDonnentLesTextesDuTableau) {
   struct Cas {
@@ -199,18 +202,6 @@ TEST_F(FichierTexte, UneErreurDeLectureApresLOuvertureEstRapportee) {
   }
 }
 
-// Taille de fichier limitée à 0 : toute écriture échoue après l'ouverture (EFBIG). Root n'y
-// échappe pas.
-void SansPlaceDansLesFichiers() {
-  std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limite{0, RLIM_INFINITY};
-  ::setrlimit(RLIMIT_FSIZE, &limite);
-}
-// La limite levée, pour que l'enfant puisse écrire son rapport (sa sortie d'erreur est un fichier).
-void PlaceRendue() {
-  const rlimit limite{RLIM_INFINITY, RLIM_INFINITY};
-  ::setrlimit(RLIMIT_FSIZE, &limite);
-}
 
 TEST_F(FichierTexte, UneErreurDEcritureApresLOuvertureLaisseLaCibleIntacte) {
   dossier.Ecrit("capteur.EA3", "ancien\r\n");

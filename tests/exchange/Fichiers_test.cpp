@@ -16,6 +16,7 @@
 
 #include "../monitor/Banc.h"
 #include "support/DossierTemporaire.h"
+#include "support/PlaceDisque.h"
 
 namespace essais {
 namespace {
@@ -23,6 +24,8 @@ namespace {
 using common::TCouleur;
 using common::TGenre;
 namespace fs = std::filesystem;
+using support::PlaceRendue;
+using support::SansPlaceDansLesFichiers;
 
 class Fichiers : public BancPanneau {
  protected:
@@ -376,18 +379,6 @@ TEST_F(Fichiers, UneErreurDeLectureMontreSonTexteEtFinitLeTic) {
   EXPECT_EQ(AppelsDe("stdsb").size(), 8u);  // ni SB0 ni SB1 depuis les fichiers
 }
 
-// Taille de fichier limitée à 0 : toute écriture échoue après l'ouverture (EFBIG). Root n'y
-// échappe pas.
-void SansPlaceDansLesFichiers() {
-  std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limite{0, RLIM_INFINITY};
-  ::setrlimit(RLIMIT_FSIZE, &limite);
-}
-// La limite levée, pour que l'enfant puisse écrire son rapport (sa sortie d'erreur est un fichier).
-void PlaceRendue() {
-  const rlimit limite{RLIM_INFINITY, RLIM_INFINITY};
-  ::setrlimit(RLIMIT_FSIZE, &limite);
-}
 
 TEST_F(Fichiers, UneErreurDEcritureFinitLeTicApresSaBoite) {
   ChargeCapteur();
