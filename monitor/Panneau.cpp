@@ -1,18 +1,14 @@
 #include "monitor/Panneau.h"
 
 #include "driver/Chargement.h"
-#include "expression/Tables.h"
 #include "monitor/Controles.h"
 #include "monitor/Scrutation.h"
 #include "runtime/Module.h"
 
 namespace monitor {
 
-TPanneau::TPanneau(common::IFenetre& fenetre) : fenetre_(fenetre), fichiers_(etat_, fenetre) {
-  // Les tables du moteur doivent être prêtes avant la première compilation ; sans effet si le
-  // démarrage les a déjà remplies.
-  expression::InitialiseExpression();
-}
+// Les tables du moteur sont remplies au démarrage (main), avant toute compilation.
+TPanneau::TPanneau(common::IFenetre& fenetre) : fenetre_(fenetre), fichiers_(etat_, fenetre) {}
 
 void TPanneau::choixpiloteClick() {
   driver::choixpiloteClick(etat_, fenetre_,

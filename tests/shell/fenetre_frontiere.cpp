@@ -12,6 +12,7 @@
 
 #include "Repondeur.h"
 #include "TableVoies.h"
+#include "expression/Tables.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
 #include "shell/Ulumo1.h"
@@ -62,6 +63,7 @@ class TestFrontiere : public QObject {
   }
 
  private slots:
+  void initTestCase() { expression::InitialiseExpression(); }  // comme au démarrage
   void init() {
     fenetre = std::make_unique<TForm1>();
     fenetre->show();
