@@ -14,29 +14,10 @@ namespace driver {
 
 namespace {
 
-#ifdef _WIN32
-using TModule = HMODULE;
-using TAdresse = FARPROC;
-
-TModule Ouvre(const std::string& chemin) { return LoadLibraryA(chemin.c_str()); }
-TAdresse Cherche(TModule module, const char* nom) { return GetProcAddress(module, nom); }
-#else
-using TModule = void*;
-using TAdresse = void*;
-
-TModule Ouvre(const std::string& chemin) {
-  // Sans « / », dlopen chercherait dans les dossiers du système : le fichier choisi est
-  // celui du dossier courant.
-  const std::string complet = chemin.find('/') == std::string::npos ? "./" + chemin : chemin;
-  return dlopen(complet.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-TAdresse Cherche(TModule module, const char* nom) { return dlsym(module, nom); }
-#endif
-
-using TAffecte = void (*)(TPilote&, TAdresse);
+using TAffecte = void (*)(TPilote&, void*);
 
 template <auto membre>
-void Affecte(TPilote& pilote, TAdresse adresse) {
+void Affecte(TPilote& pilote, void* adresse) {
   using TPoint = std::remove_reference_t<decltype(pilote.*membre)>;
   pilote.*membre = reinterpret_cast<TPoint>(adresse);
 }
@@ -67,14 +48,36 @@ constexpr TEntree kEntrees[] = {
 
 }  // namespace
 
+void* OuvreBibliotheque(const std::string& chemin) {
+  // Un chemin vide désignerait le programme lui-même : pas de bibliothèque.
+  if (chemin.empty()) return nullptr;
+#ifdef _WIN32
+  // Sans séparateur, LoadLibraryA chercherait aussi dans les dossiers du système : le
+  // fichier choisi est celui du dossier courant.
+  const bool nu = chemin.find_first_of("\\/:") == std::string::npos;
+  return reinterpret_cast<void*>(LoadLibraryA((nu ? ".\\" + chemin : chemin).c_str()));
+#else
+  const std::string complet = chemin.find('/') == std::string::npos ? "./" + chemin : chemin;
+  return dlopen(complet.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+void* ChercheSymbole(void* bibliotheque, const char* nom) {
+  if (bibliotheque == nullptr) return nullptr;
+#ifdef _WIN32
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(bibliotheque), nom));
+#else
+  return dlsym(bibliotheque, nom);
+#endif
+}
+
 TPilote ChargePilote(const std::string& chemin) {
   TPilote pilote;
-  // Un chemin vide désignerait le programme lui-même (dlopen) : pas de bibliothèque.
-  if (chemin.empty()) return pilote;
   // Jamais déchargée : les points d'entrée restent valables jusqu'à la fin du programme.
-  const TModule module = Ouvre(chemin);
+  void* const module = OuvreBibliotheque(chemin);
   if (module == nullptr) return pilote;
-  for (const TEntree& entree : kEntrees) entree.affecte(pilote, Cherche(module, entree.nom));
+  for (const TEntree& entree : kEntrees)
+    entree.affecte(pilote, ChercheSymbole(module, entree.nom));
   return pilote;
 }
 

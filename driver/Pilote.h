@@ -28,6 +28,12 @@ struct TPilote {
   TNonAppele stdcalibration = nullptr;
 };
 
+// Bibliothèque chargée par la plate-forme (dlopen, LoadLibraryA), jamais déchargée ; nullptr
+// quand le chargement échoue. Un chemin sans séparateur désigne un fichier du dossier courant.
+void* OuvreBibliotheque(const std::string& chemin);
+// Adresse d'un nom exporté, exactement écrit ; nullptr s'il ne l'est pas.
+void* ChercheSymbole(void* bibliotheque, const char* nom);
+
 // Charge la bibliothèque (jamais déchargée) et cherche les quinze noms dans l'ordre fixé ;
 // un chargement raté rend une table vide, sans erreur.
 TPilote ChargePilote(const std::string& chemin);

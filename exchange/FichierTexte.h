@@ -11,6 +11,10 @@
 
 namespace exchange {
 
+// Fichier ouvert : descripteur POSIX, ou HANDLE de Windows ; -1 quand aucun ne l'est.
+using TDescripteur = std::intptr_t;
+constexpr TDescripteur kAucun = -1;
+
 // Codes d'erreur d'entrée/sortie repris de la plate-forme d'origine.
 constexpr int kFichierIntrouvable = 2;
 constexpr int kNomIncorrect = 3;
@@ -28,7 +32,8 @@ struct TErreurES {
 
 // Erreur d'un code du tableau ; un autre code donne « Erreur E/S n ».
 TErreurES ErreurCode(int code);
-// Erreur de la plate-forme (errno) rapportée au tableau ; hors tableau, « Erreur E/S errno ».
+// Erreur de la plate-forme (errno ; GetLastError sous Windows) rapportée au tableau ; hors
+// tableau, « Erreur E/S n » avec le numéro de la plate-forme.
 TErreurES ErreurSysteme(int erreur);
 
 // Entier d'un mot lu dans un fichier : signe facultatif, chiffres décimaux, ou chiffres
@@ -54,7 +59,7 @@ class TEcriture {
  private:
   void Abandonne();
 
-  int fd_ = -1;
+  TDescripteur fd_ = kAucun;
   std::string cible_;
   std::string temporaire_;
 };
@@ -80,7 +85,7 @@ class TLecture {
   // Prochain octet, ou -1 à la fin du fichier ; une erreur de lecture est rangée dans erreur_.
   int Octet();
 
-  int fd_ = -1;
+  TDescripteur fd_ = kAucun;
   char tampon_[512];
   long lus_ = 0;
   long position_ = 0;

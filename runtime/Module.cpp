@@ -7,6 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace runtime {
 
 namespace {
@@ -38,6 +43,11 @@ void EcritLigneSortie() {
 #ifdef SIGPIPE
   // Un tube fermé ne doit pas tuer le processus : l'écriture échoue simplement.
   std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef _WIN32
+  // La ligne finit par CR LF tels quels : pas de traduction du mode texte.
+  std::fflush(stdout);
+  ::_setmode(::_fileno(stdout), _O_BINARY);
 #endif
   std::string ligne = ErreurPendante != 0
                           ? ", une erreur " + std::to_string(ErreurPendante) +

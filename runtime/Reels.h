@@ -10,8 +10,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "runtime/Module.h"
+
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "Lumo demande un long double à précision étendue (64 bits de mantisse au moins)");
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-// Journal des appels reçus par un pilote d'essai, que les tests lisent par dlsym.
+// Journal des appels reçus par un pilote d'essai, que les tests cherchent dans la bibliothèque.
 // Chaque pilote d'essai l'inclut une fois et définit RemetEtat (rien s'il n'a pas d'état).
 #pragma once
 

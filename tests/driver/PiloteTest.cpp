@@ -92,7 +92,7 @@ TEST(ChargePilote, CheminLongChargeEnEntier) {
 TEST(ChargePilote, NomSansDossierPrisDansLeDossierCourant) {
   const std::filesystem::path avant = std::filesystem::current_path();
   std::filesystem::current_path(LUMO_DOSSIER_PILOTES);
-  const TPilote pilote = driver::ChargePilote("trou.so");
+  const TPilote pilote = driver::ChargePilote(std::string("trou") + support::kSuffixePilote);
   std::filesystem::current_path(avant);
   EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead),
             support::PiloteEssai("trou").Symbole("stdnead"));

@@ -3,12 +3,9 @@
 #include "exchange/FichierTexte.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +14,12 @@
 
 #include "support/DossierTemporaire.h"
 #include "support/PlaceDisque.h"
+#include "support/Plateforme.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 namespace essais {
 namespace {
@@ -24,8 +27,6 @@ namespace {
 using exchange::TEcriture;
 using exchange::TLecture;
 namespace fs = std::filesystem;
-using support::PlaceRendue;
-using support::SansPlaceDansLesFichiers;
 
 TEST(ErreursES, LesErreursDeLaPlateFormeDonnentLesTextesDuTableau) {
   struct Cas {
@@ -34,6 +35,19 @@ TEST(ErreursES, LesErreursDeLaPlateFormeDonnentLesTextesDuTableau) {
     const char* texte;
   };
   const Cas cas[] = {
+#ifdef _WIN32
+      {ERROR_FILE_NOT_FOUND, 2, "Fichier introuvable"},
+      {ERROR_PATH_NOT_FOUND, 3, "Nom de fichier incorrect"},
+      {ERROR_INVALID_NAME, 3, "Nom de fichier incorrect"},
+      {ERROR_FILENAME_EXCED_RANGE, 3, "Nom de fichier incorrect"},
+      {ERROR_TOO_MANY_OPEN_FILES, 4, "Trop de fichiers ouverts"},
+      {ERROR_ACCESS_DENIED, 5, "Accès au fichier refusé"},
+      {ERROR_HANDLE_DISK_FULL, 101, "Disque plein"},
+      {ERROR_DISK_FULL, 101, "Disque plein"},
+      // Hors tableau, le numéro de Windows.
+      {ERROR_SHARING_VIOLATION, 32, "Erreur E/S 32"},
+      {ERROR_WRITE_PROTECT, 19, "Erreur E/S 19"},
+#else
       {ENOENT, 2, "Fichier introuvable"},         {ENAMETOOLONG, 3, "Nom de fichier incorrect"},
       {EINVAL, 3, "Nom de fichier incorrect"},    {EMFILE, 4, "Trop de fichiers ouverts"},
       {ENFILE, 4, "Trop de fichiers ouverts"},    {EACCES, 5, "Accès au fichier refusé"},
@@ -42,6 +56,7 @@ TEST(ErreursES, LesErreursDeLaPlateFormeDonnentLesTextesDuTableau) {
       // Hors tableau, le numéro de la plate-forme, même quand il vaut un code du tableau.
       {EIO, EIO, "Erreur E/S 5"},                 {ESRCH, ESRCH, "Erreur E/S 3"},
       {EISDIR, EISDIR, "Erreur E/S 21"},          {EFBIG, EFBIG, "Erreur E/S 27"},
+#endif
   };
   for (const Cas& c : cas) {
     const exchange::TErreurES e = exchange::ErreurSysteme(c.erreur);
@@ -103,6 +118,7 @@ TEST_F(FichierTexte, UneEcritureRemplaceLeFichierParUneLigneFinieParCRLF) {
   EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA0", "capteur.SA0", "capteur.SA1"}));
 }
 
+#if LUMO_ESSAIS_POSIX
 TEST_F(FichierTexte, UnLienPoseSousLeNomEstRemplaceSansToucherSaCible) {
   dossier.Ecrit("precieux", "ne pas écraser\n");
   fs::create_symlink(dossier.Chemin("precieux"), dossier.Chemin("capteur.EB0"));
@@ -120,6 +136,7 @@ TEST_F(FichierTexte, LeFichierRemplaceGardeSesDroits) {
   ASSERT_EQ(::stat(dossier.Chemin("capteur.EA1").c_str(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 07777, 0640u);
 }
+#endif
 
 TEST_F(FichierTexte, UneOuvertureQuiEchoueSauteSansRienLaisser) {
   fs::create_directory(dossier.Chemin("capteur.EA2"));
@@ -132,9 +149,20 @@ TEST_F(FichierTexte, UneOuvertureQuiEchoueSauteSansRienLaisser) {
   EXPECT_FALSE(lecture.Ouvre(std::nullopt));
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB0")));  // absent
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.EA2")));  // un dossier
+#if LUMO_ESSAIS_POSIX
   ASSERT_EQ(::mkfifo(dossier.Chemin("capteur.SB1").c_str(), 0600), 0);
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB1")));  // un tube nommé : ni blocage ni lecture
   EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.SB1"}));
+#else
+  // Un fichier en lecture seule n'est pas remplacé ; un périphérique n'est pas lu.
+  dossier.Ecrit("capteur.EA3", "0\r\n");
+  ASSERT_TRUE(::SetFileAttributesA(dossier.Chemin("capteur.EA3").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(ecriture.Ouvre(Lie("capteur.EA3")));
+  EXPECT_EQ(dossier.Lit("capteur.EA3"), "0\r\n");
+  ::SetFileAttributesA(dossier.Chemin("capteur.EA3").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(lecture.Ouvre(std::string("NUL")));
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.EA3"}));
+#endif
 }
 
 TEST_F(FichierTexte, LaPremiereLigneVaJusquAuRetourChariotAuCtrlZOuALaFin) {
@@ -188,6 +216,7 @@ TEST_F(FichierTexte, LEntierDUnFichierSauteBlancsEtFinsDeLigneEtRefuseCeQuiNEnEs
   }
 }
 
+#if LUMO_ESSAIS_POSIX
 TEST_F(FichierTexte, UneErreurDeLectureApresLOuvertureEstRapportee) {
   // /proc/self/mem s'ouvre, mais sa lecture à l'adresse 0 échoue (EIO).
   fs::create_symlink("/proc/self/mem", dossier.Chemin("capteur.SB2"));
@@ -208,9 +237,9 @@ TEST_F(FichierTexte, UneErreurDEcritureApresLOuvertureLaisseLaCibleIntacte) {
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
-        SansPlaceDansLesFichiers();
+        support::SansPlaceDansLesFichiers();
         const std::optional<exchange::TErreurES> erreur = Ecrit("capteur.EA3", "nouveau");
-        PlaceRendue();
+        support::PlaceRendue();
         std::fprintf(stderr, "[%s]\n", erreur ? erreur->texte.c_str() : "aucune erreur");
         std::exit(0);
       },
@@ -218,6 +247,7 @@ TEST_F(FichierTexte, UneErreurDEcritureApresLOuvertureLaisseLaCibleIntacte) {
   EXPECT_EQ(dossier.Lit("capteur.EA3"), "ancien\r\n");
   EXPECT_EQ(Noms(), std::vector<std::string>{"capteur.EA3"});  // temporaire supprimé
 }
+#endif
 
 }  // namespace
 }  // namespace essais

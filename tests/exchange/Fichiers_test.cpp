@@ -1,13 +1,11 @@
 // Fichiers d'échange vus du panneau : activation, liaison, blocs 5 à 8 du tic, écritures des
-// sorties, erreurs. L'enregistreur est choisi sous un lien « capteur.so » d'un dossier
+// sorties, erreurs. L'enregistreur est choisi sous le nom « capteur » dans un dossier
 // temporaire, si bien que les fichiers s'appellent <dossier>/capteur.EA0…
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +15,7 @@
 #include "../monitor/Banc.h"
 #include "support/DossierTemporaire.h"
 #include "support/PlaceDisque.h"
+#include "support/Plateforme.h"
 
 namespace essais {
 namespace {
@@ -24,18 +23,44 @@ namespace {
 using common::TCouleur;
 using common::TGenre;
 namespace fs = std::filesystem;
-using support::PlaceRendue;
-using support::SansPlaceDansLesFichiers;
+
+#if LUMO_ESSAIS_POSIX
+// Deux liens vers l'enregistreur construit : une seule bibliothèque chargée, un seul état.
+const std::string kSuffixe = ".so";
+#else
+// Windows : deux copies de l'enregistreur, deux bibliothèques chargées, chacune son état.
+const std::string kSuffixe = ".dll";
+#endif
 
 class Fichiers : public BancPanneau {
  protected:
   void SetUp() override {
     BancPanneau::SetUp();
     GTEST_FLAG_SET(death_test_style, "fast");  // l'enfant partage le dossier du parent
-    for (const char* nom : {"capteur.so", "autre.so"})
-      fs::create_symlink(support::CheminPilote("enregistreur"), dossier.Chemin(nom));
+    for (const char* nom : {"capteur", "autre"}) {
+#if LUMO_ESSAIS_POSIX
+      fs::create_symlink(support::CheminPilote("enregistreur"), dossier.Chemin(nom + kSuffixe));
+#else
+      fs::copy_file(support::CheminPilote("enregistreur"), dossier.Chemin(nom + kSuffixe));
+#endif
+    }
+#if !LUMO_ESSAIS_POSIX
+    pilote = support::PiloteEssai("capteur", dossier.Chemin("capteur" + kSuffixe));
+    autre = support::PiloteEssai("autre", dossier.Chemin("autre" + kSuffixe));
+#endif
   }
-  void ChargeCapteur(const std::string& nom = "capteur.so") { ChargeChemin(dossier.Chemin(nom)); }
+  void ChargeCapteur(const std::string& nom = "capteur") {
+    ChargeChemin(dossier.Chemin(nom + kSuffixe));
+  }
+  // Réglages de l'enregistreur, quel que soit le nom sous lequel il est chargé.
+  void Voies(TGenre genre, int n) const {
+    pilote.Voies(genre, n);
+    autre.Voies(genre, n);
+  }
+  void Valeur(TGenre genre, int i, double v) const {
+    pilote.Valeur(genre, i, v);
+    autre.Valeur(genre, i, v);
+  }
   void Active() {
     ASSERT_FALSE(panneau.Etat().fichiersActifs);
     panneau.boutonfichiersClick();
@@ -46,7 +71,7 @@ class Fichiers : public BancPanneau {
     std::vector<std::string> noms;
     for (const fs::directory_entry& entree : fs::directory_iterator(dossier.Chemin())) {
       const std::string nom = entree.path().filename().string();
-      if (nom != "capteur.so" && nom != "autre.so") noms.push_back(nom);
+      if (nom != "capteur" + kSuffixe && nom != "autre" + kSuffixe) noms.push_back(nom);
     }
     std::sort(noms.begin(), noms.end());
     return noms;
@@ -58,6 +83,7 @@ class Fichiers : public BancPanneau {
   }
 
   support::DossierTemporaire dossier;
+  support::PiloteEssai autre{"enregistreur"};
 };
 
 TEST_F(Fichiers, LePanneauBasculeEtUnChargementNeLeChangePas) {
@@ -66,7 +92,7 @@ TEST_F(Fichiers, LePanneauBasculeEtUnChargementNeLeChangePas) {
   EXPECT_TRUE(panneau.Etat().fichiersActifs);
   EXPECT_EQ(fenetre.etat.legendeBoutonFichiers, "fichiers actifs");
   EXPECT_EQ(fenetre.etat.couleurBoutonFichiers, TCouleur::Lime);
-  ChargeCapteur("autre.so");
+  ChargeCapteur("autre");
   EXPECT_TRUE(panneau.Etat().fichiersActifs);
   EXPECT_EQ(fenetre.etat.legendeBoutonFichiers, "fichiers actifs");
   panneau.boutonfichiersClick();
@@ -89,8 +115,8 @@ TEST_F(Fichiers, LaLiaisonNommeChaqueVoieNommeeEtUnIndiceNonNommeGardeLaPreceden
     EXPECT_EQ(panneau.Etat().fichierSB[i], capteur + ".SB" + n);
     EXPECT_EQ(panneau.Etat().fichierSA[i], i < 4 ? std::optional(capteur + ".SA" + n) : std::nullopt);
   }
-  pilote.Voies(TGenre::EA, 2);
-  ChargeCapteur("autre.so");
+  Voies(TGenre::EA, 2);
+  ChargeCapteur("autre");
   EXPECT_EQ(panneau.Etat().fichierEA[1], dossier.Chemin("autre.EA1"));
   EXPECT_EQ(panneau.Etat().fichierEA[2], capteur + ".EA2");
   EXPECT_EQ(panneau.Etat().fichierSB[7], dossier.Chemin("autre.SB7"));
@@ -285,8 +311,8 @@ TEST_F(Fichiers, UnRechargementGardeLesFichiersActifsEtLesRenomme) {
   ChargeCapteur();
   Active();
   Tic();
-  ChargeCapteur("autre.so");
-  pilote.Valeur(TGenre::EA, 0, 9);
+  ChargeCapteur("autre");
+  Valeur(TGenre::EA, 0, 9);
   Tic();
   EXPECT_EQ(Lit("autre.EA0"), "9.00000000\r\n");
   EXPECT_EQ(Lit("capteur.EA0"), "0.50000000\r\n");
@@ -298,12 +324,13 @@ TEST_F(Fichiers, PendantLaConfirmationLesFichiersGardentLesNomsDuChargementPrece
   fenetre.pendantDialogue = [&] {
     if (fenetre.confirmations.size() == 2) Tic();
   };
-  pilote.Valeur(TGenre::EA, 0, 4);
-  ChargeCapteur("autre.so");
+  Valeur(TGenre::EA, 0, 4);
+  ChargeCapteur("autre");
   EXPECT_EQ(Lit("capteur.EA0"), "4.00000000\r\n");
   EXPECT_FALSE(dossier.Existe("autre.EA0"));
 }
 
+#if LUMO_ESSAIS_POSIX
 TEST_F(Fichiers, UnLienPoseSousUnNomDeFichierEstRemplaceSaCibleIntacte) {
   const fs::path victime = dossier.Chemin("victime.txt");
   dossier.Ecrit("victime.txt", "contenu à protéger");
@@ -323,6 +350,7 @@ TEST_F(Fichiers, UnLienPoseSousUnNomDeFichierEstRemplaceSaCibleIntacte) {
   EXPECT_EQ(Lit("capteur.SB2"), "1\r\n");
   EXPECT_TRUE(fenetre.erreurs.empty());
 }
+#endif
 
 TEST_F(Fichiers, UnLecteurNeVoitJamaisDeFichierVideNiDeLigneCoupee) {
   ChargeCapteur();
@@ -335,9 +363,17 @@ TEST_F(Fichiers, UnLecteurNeVoitJamaisDeFichierVideNiDeLigneCoupee) {
     const std::regex ligne("-?[0-9]+\\.[0-9]{8}\r\n");
     while (!fin) {
       std::ifstream fichier(dossier.Chemin("capteur.EA0"), std::ios::binary);
+      // Sous Windows, l'ouverture peut échouer pendant un remplacement : rien n'est lu.
+      if (!fichier) continue;
       const std::string contenu{std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>()};
       if (!std::regex_match(contenu, ligne) && mauvaises.size() < 5) mauvaises.push_back(contenu);
       ++lectures;
+#if !LUMO_ESSAIS_POSIX
+      // Sous Windows, un fichier ouvert ne peut être remplacé : le lecteur le relit toutes
+      // les millisecondes, comme un programme qui l'interroge, sans le tenir ouvert sans cesse.
+      fichier.close();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
     }
   });
   // Des longueurs de ligne différentes d'un tic à l'autre.
@@ -348,6 +384,7 @@ TEST_F(Fichiers, UnLecteurNeVoitJamaisDeFichierVideNiDeLigneCoupee) {
   fin = true;
   lecteur.join();
   EXPECT_TRUE(mauvaises.empty()) << "« " << mauvaises.front() << " »";
+  EXPECT_EQ(fenetre.erreurs, std::vector<std::string>{});  // le lecteur ne gêne pas l'écriture
 }
 
 TEST_F(Fichiers, PendantLaBoiteDErreurLesTicsAttendentPuisLeDefautRevient) {
@@ -368,6 +405,7 @@ TEST_F(Fichiers, PendantLaBoiteDErreurLesTicsAttendentPuisLeDefautRevient) {
   EXPECT_EQ(fenetre.erreurs.size(), 2u);
 }
 
+#if LUMO_ESSAIS_POSIX
 TEST_F(Fichiers, UneErreurDeLectureMontreSonTexteEtFinitLeTic) {
   ChargeCapteur();
   Active();
@@ -386,10 +424,10 @@ TEST_F(Fichiers, UneErreurDEcritureFinitLeTicApresSaBoite) {
   dossier.Ecrit("capteur.SB0", "3");
   EXPECT_EXIT(
       {
-        SansPlaceDansLesFichiers();
+        support::SansPlaceDansLesFichiers();
         Marque();
         Tic();
-        PlaceRendue();
+        support::PlaceRendue();
         std::fprintf(stderr, "[%s] %zu stdeb, %zu stdsb\n", fenetre.erreurs.empty() ? "" : fenetre.erreurs[0].c_str(),
                      AppelsDe("stdeb").size(), AppelsDe("stdsb").size());
         std::exit(fenetre.erreurs.size() == 1 ? 0 : 1);
@@ -407,10 +445,10 @@ TEST_F(Fichiers, UneErreurDeLEditionRemplieParSonFichierFinitAussiLeTic) {
   dossier.Ecrit("capteur.SB0", "3");
   EXPECT_EXIT(
       {
-        SansPlaceDansLesFichiers();
+        support::SansPlaceDansLesFichiers();
         Marque();
         Tic();
-        PlaceRendue();
+        support::PlaceRendue();
         std::fprintf(stderr, "[%s] édition « %s », %zu stdsb\n", fenetre.erreurs.empty() ? "" : fenetre.erreurs[0].c_str(),
                      fenetre.TexteSA(0).c_str(), AppelsDe("stdsb").size());
         std::exit(fenetre.erreurs.size() == 1 ? 0 : 1);
@@ -440,6 +478,8 @@ TEST_F(Fichiers, UnDossierOuLOnNePeutEcrireSauteSansMessage) {
   ::chmod(dossier.Chemin().c_str(), 0700);
   EXPECT_EQ(Presents(), std::vector<std::string>{"capteur.SB0"});
 }
+
+#endif
 
 }  // namespace
 }  // namespace essais

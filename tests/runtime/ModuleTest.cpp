@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "runtime/Module.h"
@@ -279,11 +280,17 @@ TEST_F(Module, ArretSansSortieStandard) {
   EXPECT_EXIT(
       {
         int tube[2];
+#ifdef _WIN32
+        if (::_pipe(tube, 256, O_BINARY) != 0) std::exit(3);
+#else
         if (::pipe(tube) != 0) std::exit(3);
+#endif
         ::close(tube[0]);
         ::dup2(tube[1], 1);
+#ifdef SIGPIPE
         // SIGPIPE laissé par défaut : c'est à l'arrêt fatal de ne pas en mourir.
         std::signal(SIGPIPE, SIG_DFL);
+#endif
         ErreurPendante = 52;
         SignaleErreur(5, "x");
         Suite();

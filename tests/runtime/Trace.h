@@ -52,7 +52,7 @@ inline void Suite() {
 class TSortieCapturee {
  public:
   TSortieCapturee()
-      : chemin_(::testing::TempDir() + "lumo_sortie_" + std::to_string(::getpid()) + "_" +
+      : chemin_(::testing::TempDir() + "lumo_sortie_" + Processus() + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
     std::remove(chemin_.c_str());
   }
@@ -75,6 +75,16 @@ class TSortieCapturee {
   }
 
  private:
+  // Sous Windows, l'enfant d'un test de mort est un programme relancé qui refait ce chemin :
+  // le numéro du processus n'y entre pas (il y en changerait).
+  static std::string Processus() {
+#ifdef _WIN32
+    return "w";
+#else
+    return std::to_string(::getpid());
+#endif
+  }
+
   std::string chemin_;
 };
 

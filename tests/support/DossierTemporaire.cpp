@@ -2,19 +2,24 @@
 #include "support/DossierTemporaire.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace support {
 
 DossierTemporaire::DossierTemporaire() {
-  std::string modele = (std::filesystem::temp_directory_path() / "lumo-essai-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr)
-    ADD_FAILURE() << "dossier temporaire impossible : " << modele;
-  chemin_ = modele;
+  // Nom tiré au hasard, créé seulement s'il n'existe pas encore (comme mkdtemp, partout).
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device hasard;
+  for (int essai = 0; essai < 100 && chemin_.empty(); ++essai) {
+    const std::filesystem::path chemin = base / ("lumo-essai-" + std::to_string(hasard()));
+    std::error_code erreur;
+    if (std::filesystem::create_directory(chemin, erreur)) chemin_ = chemin.string();
+  }
+  if (chemin_.empty()) ADD_FAILURE() << "dossier temporaire impossible dans " << base.string();
 }
 
 DossierTemporaire::~DossierTemporaire() {

@@ -1,7 +1,6 @@
 // Pilotes construits avec le projet, vus des essais.
 #include "support/Pilotes.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,20 +12,20 @@ namespace support {
 
 namespace {
 
-#if defined(_WIN32)
-constexpr const char* kSuffixe = ".dll";
-#elif defined(__APPLE__)
-constexpr const char* kSuffixe = ".dylib";
-#else
-constexpr const char* kSuffixe = ".so";
-#endif
-
 template <auto membre>
 void* Adresse(const driver::TPilote& pilote) {
   return reinterpret_cast<void*>(pilote.*membre);
 }
 
 }  // namespace
+
+#if defined(_WIN32)
+const char* const kSuffixePilote = ".dll";
+#elif defined(__APPLE__)
+const char* const kSuffixePilote = ".dylib";
+#else
+const char* const kSuffixePilote = ".so";
+#endif
 
 const std::array<TChampPilote, 15> kChampsPilote = {{
     {"stddetail", Adresse<&driver::TPilote::stddetail>},
@@ -54,21 +53,22 @@ std::set<std::string> NomsPresents(const driver::TPilote& pilote) {
 }
 
 std::string CheminPilote(const std::string& nom) {
-  return std::string(LUMO_DOSSIER_PILOTES) + "/" + nom + kSuffixe;
+  return std::string(LUMO_DOSSIER_PILOTES) + "/" + nom + kSuffixePilote;
 }
 
 std::string CheminSource(const std::string& relatif) {
   return std::string(LUMO_DOSSIER_SOURCES) + "/" + relatif;
 }
 
-PiloteEssai::PiloteEssai(const std::string& nom) : nom_(nom) {
-  module_ = dlopen(CheminPilote(nom).c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module_ == nullptr)
-    ADD_FAILURE() << "pilote d'essai " << nom << " introuvable : " << dlerror();
+PiloteEssai::PiloteEssai(const std::string& nom) : PiloteEssai(nom, CheminPilote(nom)) {}
+
+PiloteEssai::PiloteEssai(const std::string& nom, const std::string& chemin) : nom_(nom) {
+  module_ = driver::OuvreBibliotheque(chemin);
+  if (module_ == nullptr) ADD_FAILURE() << "pilote d'essai " << nom << " introuvable : " << chemin;
 }
 
 void* PiloteEssai::Symbole(const char* nom) const {
-  return module_ ? dlsym(module_, nom) : nullptr;
+  return driver::ChercheSymbole(module_, nom);
 }
 
 void* PiloteEssai::Requis(const char* nom) const {

@@ -1,5 +1,5 @@
 // Pilotes construits avec le projet, vus des essais : chemins, et fonctions propres aux pilotes
-// d'essai (journal des appels, réglages) trouvées par dlsym.
+// d'essai (journal des appels, réglages) cherchées dans la bibliothèque.
 #pragma once
 
 #include <array>
@@ -11,6 +11,9 @@
 #include "driver/Pilote.h"
 
 namespace support {
+
+// Suffixe des bibliothèques de la plate-forme : « .so », « .dll ».
+extern const char* const kSuffixePilote;
 
 // Chemin du pilote construit : CheminPilote("simulateur") → <construction>/pilotes/simulateur.so.
 std::string CheminPilote(const std::string& nom);
@@ -33,6 +36,8 @@ std::set<std::string> NomsPresents(const driver::TPilote& pilote);
 class PiloteEssai {
  public:
   explicit PiloteEssai(const std::string& nom);
+  // Le même, pris à un autre chemin (une copie du pilote construit, par exemple).
+  PiloteEssai(const std::string& nom, const std::string& chemin);
 
   // Appels reçus depuis le chargement ou le dernier Efface, « stdsad(1,2.5) », dans l'ordre.
   std::vector<std::string> Journal() const;

@@ -1,5 +1,7 @@
 #include "support/PlaceDisque.h"
 
+#if LUMO_ESSAIS_POSIX
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -18,3 +20,5 @@ void PlaceRendue() {
 }
 
 }  // namespace support
+
+#endif

@@ -1,6 +1,9 @@
 // Écritures qui échouent après l'ouverture, pour provoquer une vraie erreur d'entrée/sortie.
 #pragma once
 
+#include "support/Plateforme.h"
+
+#if LUMO_ESSAIS_POSIX
 namespace support {
 
 // Taille de fichier limitée à 0 : toute écriture échoue après l'ouverture (EFBIG). Root n'y
@@ -10,3 +13,4 @@ void SansPlaceDansLesFichiers();
 void PlaceRendue();
 
 }  // namespace support
+#endif
