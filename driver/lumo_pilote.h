@@ -5,8 +5,9 @@
  * sous ces noms exacts (casse comprise), jusqu'à quinze fonctions. Une fonction absente n'est
  * jamais appelée : un pilote n'exporte que ce qu'il sait faire. Lumo ne décharge jamais un
  * pilote ; choisir de nouveau le même fichier garde la même bibliothèque et son état.
- * Convention d'appel : stdcall en Windows 32 bits (exporter les noms sans décoration,
- * par un fichier .def), convention C ailleurs. LUMO_PILOTE(type) déclare une fonction exportée.
+ * Convention d'appel : stdcall en Windows 32 bits, noms exportés sans décoration (« stdead »,
+ * pas « _stdead@4 » : -Wl,--kill-at avec mingw, un fichier .def avec MSVC) ; convention C
+ * ailleurs. LUMO_PILOTE(type) déclare une fonction exportée.
  *
  * Types :
  *   indice : entier signé 32 bits, compté depuis 0 dans chaque genre ; jamais négatif ;

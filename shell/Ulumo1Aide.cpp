@@ -19,7 +19,11 @@ constexpr const char* LignesAide[] = {
     "lumo@example.org",
     "ou equipe.lumo@example.org",
     "",
+#ifdef _WIN32
+    "À utiliser avec des librairies pilotes (DLL), par exemple simulateur.dll (fourni) ou "
+#else
     "À utiliser avec des librairies pilotes (DLL), par exemple simulateur.so (fourni) ou "
+#endif
     "capteur.dll",
     "",
     "Choisissez d'abord le pilote",

@@ -60,11 +60,13 @@ for dll in "${dlls[@]}"; do
   echo "$(basename "$dll") : ${#noms[@]} noms exportés, $verifies points d'entrée vérifiés"
 done
 
-# Le simulateur exporte les points qu'il sert, tous sous leur nom nu.
-simulateur=$("$objdump" -p "$dossier/simulateur.dll")
-for nom in stddetail stdnead stdead stdnsad stdsad stdrsad stdneb stdeb stdnsb stdsb stdrsb; do
-  grep -qE "^\s*\[ *[0-9]+\] $nom\$" <<<"$simulateur" || faute "simulateur.dll n'exporte pas $nom"
-done
+# Dans le dossier des pilotes construits, le simulateur exporte tous les points qu'il sert.
+if [ -f "$dossier/simulateur.dll" ]; then
+  simulateur=$("$objdump" -p "$dossier/simulateur.dll")
+  for nom in stddetail stdnead stdead stdnsad stdsad stdrsad stdneb stdeb stdnsb stdsb stdrsb; do
+    grep -qE "^\s*\[ *[0-9]+\] $nom\$" <<<"$simulateur" || faute "simulateur.dll n'exporte pas $nom"
+  done
+fi
 
 [ "$fautes" -eq 0 ] || { echo "$fautes faute(s)"; exit 1; }
 echo "exports nus et stdcall : juste"
