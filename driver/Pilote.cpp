@@ -55,7 +55,12 @@ void* OuvreBibliotheque(const std::string& chemin) {
   // Sans séparateur, LoadLibraryA chercherait aussi dans les dossiers du système : le
   // fichier choisi est celui du dossier courant.
   const bool nu = chemin.find_first_of("\\/:") == std::string::npos;
-  return reinterpret_cast<void*>(LoadLibraryA((nu ? ".\\" + chemin : chemin).c_str()));
+  // Un échec n'est pas signalé : pas de boîte du système pour une DLL manquante ou abîmée.
+  DWORD ancien = 0;
+  const bool mode = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &ancien);
+  const HMODULE module = LoadLibraryA((nu ? ".\\" + chemin : chemin).c_str());
+  if (mode) SetThreadErrorMode(ancien, nullptr);
+  return reinterpret_cast<void*>(module);
 #else
   const std::string complet = chemin.find('/') == std::string::npos ? "./" + chemin : chemin;
   return dlopen(complet.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,6 +1,7 @@
 // Chargement d'un pilote par la plate-forme : vraies bibliothèques, vrais fichiers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -97,6 +98,18 @@ TEST(ChargePilote, NomSansDossierPrisDansLeDossierCourant) {
   EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead),
             support::PiloteEssai("trou").Symbole("stdnead"));
 }
+
+#ifdef _WIN32
+// Le dialogue de Windows rend des chemins à barres inverses : même bibliothèque.
+TEST(ChargePilote, CheminAuxBarresInverses) {
+  std::string chemin = CheminPilote("trou");
+  std::replace(chemin.begin(), chemin.end(), '/', '\\');
+  const TPilote pilote = driver::ChargePilote(chemin);
+  ASSERT_NE(pilote.stdnead, nullptr);
+  EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead),
+            support::PiloteEssai("trou").Symbole("stdnead"));
+}
+#endif
 
 TEST(NomVoie, TexteVideNulOuPointAbsentDonnentPasDeNom) {
   const TPilote vides = driver::ChargePilote(CheminPilote("noms_vides"));
