@@ -1,8 +1,10 @@
-// Fichiers texte d'une ligne : ce qui ne dépend pas de la plate-forme (textes des erreurs,
-// entiers des mots, lecture d'une ligne ou d'un entier octet par octet).
+// Fichiers texte d'une ligne : écriture par un temporaire renommé, lecture d'une ligne ou d'un
+// entier, textes des erreurs. Les opérations de la plate-forme sont dans Systeme*.cpp.
 #include "exchange/FichierTexte.h"
 
 #include <string>
+
+#include "exchange/Systeme.h"
 
 namespace exchange {
 
@@ -57,6 +59,85 @@ std::optional<int32_t> EntierDeMot(std::string_view mot) {
   if (negatif) valeur = -valeur;
   if (valeur > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(valeur);
+}
+
+// ---- Écriture ----
+
+TEcriture::~TEcriture() { Abandonne(); }
+
+void TEcriture::Abandonne() {
+  if (fd_ != kAucun) systeme::Ferme(fd_);
+  fd_ = kAucun;
+  if (!temporaire_.empty()) systeme::Efface(temporaire_);
+  temporaire_.clear();
+}
+
+bool TEcriture::Ouvre(const common::TLiaison& liaison) {
+  Abandonne();  // un temporaire resté d'une ouverture précédente
+  if (!liaison || liaison->empty()) return false;
+  cible_ = *liaison;
+
+  // Ce qu'une ouverture en écriture de la cible refuserait reste refusé.
+  const systeme::TCible cible = systeme::ExamineCible(cible_);
+  if (!cible.permise) return false;
+
+  const std::size_t barre = cible_.find_last_of(systeme::kSeparateurs);
+  const std::string dossier = barre == std::string::npos ? "" : cible_.substr(0, barre + 1);
+  const std::string nom = barre == std::string::npos ? cible_ : cible_.substr(barre + 1);
+  if (nom.empty()) return false;
+
+  // Nom caché, propre au processus ; un reste d'une exécution précédente fait passer au suivant.
+  static unsigned compteur = 0;
+  for (int essai = 0; essai < 100; ++essai) {
+    temporaire_ = dossier + "." + nom + ".~" + std::to_string(systeme::Processus()) + "-" +
+                  std::to_string(compteur++);
+    bool existe = false;
+    fd_ = systeme::CreeExclusif(temporaire_, cible.droits, existe);
+    if (!existe) break;
+  }
+  if (fd_ == kAucun) temporaire_.clear();
+  return fd_ != kAucun;
+}
+
+std::optional<TErreurES> TEcriture::EcritLigne(std::string_view ligne) {
+  std::string contenu;
+  contenu.reserve(ligne.size() + 2);
+  contenu.append(ligne).append("\r\n");
+
+  int erreur = systeme::EcritTout(fd_, contenu.data(), contenu.size());
+  if (erreur == 0) {
+    const TDescripteur fd = fd_;
+    fd_ = kAucun;
+    erreur = systeme::FermeEtRemplace(fd, temporaire_, cible_);
+  }
+  if (erreur != 0) {
+    Abandonne();
+    return ErreurSysteme(erreur);
+  }
+  temporaire_.clear();
+  return std::nullopt;
+}
+
+// ---- Lecture ----
+
+TLecture::~TLecture() {
+  if (fd_ != kAucun) systeme::Ferme(fd_);
+}
+
+bool TLecture::Ouvre(const common::TLiaison& liaison) {
+  if (!liaison || liaison->empty()) return false;
+  fd_ = systeme::OuvreLecture(*liaison);
+  return fd_ != kAucun;
+}
+
+int TLecture::Octet() {
+  if (position_ < lus_) return static_cast<unsigned char>(tampon_[position_++]);
+  if (erreur_ != 0) return -1;
+  const long n = systeme::Lit(fd_, tampon_, sizeof tampon_, erreur_);
+  if (n <= 0) return -1;
+  lus_ = n;
+  position_ = 1;
+  return static_cast<unsigned char>(tampon_[0]);
 }
 
 std::optional<TErreurES> TLecture::LitLigne(std::string& ligne) {
