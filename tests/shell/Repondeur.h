@@ -12,7 +12,27 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
+
+// Ce qu'une boîte à messages montre.
+struct TMessageVu {
+  QString titre;
+  QString texte;
+  QMessageBox::Icon icone = QMessageBox::NoIcon;
+  QStringList boutons;
+
+  // Relève la boîte ; faux si ce n'est pas une boîte à messages.
+  bool Lit(QWidget* boite) {
+    auto* message = qobject_cast<QMessageBox*>(boite);
+    if (message == nullptr) return false;
+    titre = message->windowTitle();
+    texte = message->text();
+    icone = message->icon();
+    for (QAbstractButton* bouton : message->buttons()) boutons << bouton->text();
+    return true;
+  }
+};
 
 class TRepondeur {
  public:

@@ -218,24 +218,17 @@ class TestFrontiere : public QObject {
 
   void confirmation() {
     TRepondeur repondeur;
-    QString titre, texte;
-    QStringList boutons;
-    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    TMessageVu vu;
     repondeur.Ajoute([&](QWidget* boite) {
-      auto* message = qobject_cast<QMessageBox*>(boite);
-      if (message == nullptr) return;
-      titre = message->windowTitle();
-      texte = message->text();
-      icone = message->icon();
-      for (QAbstractButton* bouton : message->buttons()) boutons << bouton->text();
+      if (!vu.Lit(boite)) return;
       QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Oui")), Qt::LeftButton);
     });
     fenetre->Confirme("chargement du pilote terminé");
     QCOMPARE(repondeur.Donnees(), 1);
-    QCOMPARE(titre, QStringLiteral("Confirmation"));
-    QCOMPARE(texte, QStringLiteral("chargement du pilote terminé"));
-    QCOMPARE(icone, QMessageBox::Question);
-    QCOMPARE(boutons, QStringList{QStringLiteral("&Oui")});
+    QCOMPARE(vu.titre, QStringLiteral("Confirmation"));
+    QCOMPARE(vu.texte, QStringLiteral("chargement du pilote terminé"));
+    QCOMPARE(vu.icone, QMessageBox::Question);
+    QCOMPARE(vu.boutons, QStringList{QStringLiteral("&Oui")});
   }
 
   void erreurEtArretFatal_data() {
@@ -246,31 +239,23 @@ class TestFrontiere : public QObject {
   void erreurEtArretFatal() {
     QFETCH(bool, fatal);
     TRepondeur repondeur;
-    QString titre, texte;
-    QStringList boutons;
-    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    TMessageVu vu;
     repondeur.Ajoute([&](QWidget* boite) {
-      auto* message = qobject_cast<QMessageBox*>(boite);
-      if (message == nullptr) return;
-      titre = message->windowTitle();
-      texte = message->text();
-      icone = message->icon();
-      for (QAbstractButton* bouton : message->buttons()) boutons << bouton->text();
-      message->buttons().first()->click();
+      if (vu.Lit(boite)) qobject_cast<QMessageBox*>(boite)->buttons().first()->click();
     });
     if (fatal) {
       TForm1::PresenteFatal("Erreur fatale 3: 'division réelle par zéro'détectée dans Evalue1");
-      QCOMPARE(titre, QStringLiteral("Information"));
-      QCOMPARE(texte,
+      QCOMPARE(vu.titre, QStringLiteral("Information"));
+      QCOMPARE(vu.texte,
                QStringLiteral("Erreur fatale 3: 'division réelle par zéro'détectée dans Evalue1"));
-      QCOMPARE(icone, QMessageBox::Information);
-      QCOMPARE(boutons, QStringList{QStringLiteral("&Oui")});
+      QCOMPARE(vu.icone, QMessageBox::Information);
+      QCOMPARE(vu.boutons, QStringList{QStringLiteral("&Oui")});
     } else {
       fenetre->MontreErreur("Saisie numérique incorrecte.");
-      QCOMPARE(titre, QStringLiteral("Lumo"));
-      QCOMPARE(texte, QStringLiteral("Saisie numérique incorrecte."));
-      QCOMPARE(icone, QMessageBox::Critical);
-      QCOMPARE(boutons.size(), 1);
+      QCOMPARE(vu.titre, QStringLiteral("Lumo"));
+      QCOMPARE(vu.texte, QStringLiteral("Saisie numérique incorrecte."));
+      QCOMPARE(vu.icone, QMessageBox::Critical);
+      QCOMPARE(vu.boutons.size(), 1);
     }
     QCOMPARE(repondeur.Donnees(), 1);
   }
