@@ -1,6 +1,8 @@
 #include "shell/Ulumo1.h"
 
 #include <climits>
+#include <string_view>
+#include <tuple>
 
 #include <QEvent>
 #include <QFileDialog>
@@ -12,6 +14,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "fenetre/Description.h"
+#include "fenetre/Disposition.h"
 #include "runtime/Module.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
@@ -20,21 +24,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// Taille extérieure de départ, bordures et barre de titre comprises.
-constexpr QSize kTailleDepart(641, 385);
-
-template <class T>
-T* Nomme(T* controle, const char* nom) {
-  controle->setObjectName(QLatin1String(nom));
-  return controle;
-}
-
-// Contrôle nommé, désactivé au départ (voies à découvrir, bouton des fichiers).
-template <class T>
-T* Inactif(QWidget* page, const char* nom, const char* legende) {
-  T* controle = Nomme(new T(QString::fromUtf8(legende), page), nom);
-  controle->setEnabled(false);
-  return controle;
+QString EnQt(std::string_view texte) {
+  return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
 }
 
 // Onglets aux marges resserrées : les cinq tiennent dans la largeur de départ du classeur.
@@ -47,29 +38,30 @@ class TStyleOnglets : public QProxyStyle {
   }
 };
 
+const QSize kTailleDepart(fenetre::kLargeurDepart, fenetre::kHauteurDepart);
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), panneau_(*this) {
   Form1 = this;
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(
-      QStringLiteral("Lumo : Visualisation de l'état d'appareils de mesure et de commande"));
-  QFont police(QStringLiteral("MS Sans Serif"));
-  police.setPixelSize(11);
+  setWindowTitle(EnQt(fenetre::kTitreDepart));
+  QFont police(EnQt(fenetre::kPolice));
+  police.setPixelSize(fenetre::kPixelsPolice);
   setFont(police);
   QPalette fond = palette();
   fond.setColor(QPalette::Window, fond.color(QPalette::Button));
   setPalette(fond);
 
-  CreeColonne();
-  CreePages();
+  CreeControles();
   CreeDialogue();
   Relie();
   resize(kTailleDepart);  // corrigée des bordures dès que la plate-forme les connaît
-  move(169, 132);
+  move(fenetre::kGaucheDepart, fenetre::kHautDepart);
 
-  Timer1 = Nomme(new QTimer(this), "Timer1");
-  Timer1->setInterval(200);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(fenetre::kIntervalleTimer1);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   Timer1->start();
 
@@ -85,94 +77,101 @@ TForm1::~TForm1() {
   }
 }
 
-void TForm1::CreeColonne() {
-  choixpilote = Nomme(new QPushButton(QStringLiteral("choixpilote"), this), "choixpilote");
-  choixpilote->setGeometry(512, 0, 118, 49);
-  reglages = Nomme(new QPushButton(QStringLiteral("reglages"), this), "reglages");
-  reglages->setGeometry(512, 48, 118, 49);
-  reglages->setEnabled(false);
-  boutonfichiers = Inactif<TPanneauBouton>(this, "boutonfichiers", "fichiers inactifs");
-  boutonfichiers->setGeometry(512, 96, 118, 57);
-  Label1 = Nomme(new TEtiquette(QStringLiteral("intervalle (ms)"), this), "Label1");
-  Label1->move(512, 152);
-  SpinEdit1 = Nomme(new QSpinBox(this), "SpinEdit1");
-  SpinEdit1->setRange(INT_MIN, INT_MAX);  // sans limites
-  SpinEdit1->setValue(100);
-  SpinEdit1->setGeometry(512, 168, 65, 22);
+// Contrôles de la description commune : nom, légende, état de départ, page.
+QWidget* TForm1::CreeControle(const fenetre::TControle& c, QWidget* parent) {
+  const QString legende = EnQt(c.legende);
+  QWidget* controle = nullptr;
+  switch (c.sorte) {
+    case fenetre::TSorte::Bouton: controle = new QPushButton(legende, parent); break;
+    case fenetre::TSorte::Panneau: controle = new TPanneauBouton(legende, parent); break;
+    case fenetre::TSorte::Etiquette: controle = new TEtiquette(legende, parent); break;
+    case fenetre::TSorte::Edition: controle = new QLineEdit(legende, parent); break;
+    case fenetre::TSorte::SpinEdit: {
+      auto* spin = new QSpinBox(parent);
+      spin->setRange(INT_MIN, INT_MAX);  // sans limites
+      spin->setValue(legende.toInt());
+      controle = spin;
+      break;
+    }
+    case fenetre::TSorte::Classeur: controle = new QTabWidget(parent); break;
+  }
+  controle->setObjectName(EnQt(c.nom));
+  controle->setEnabled(c.actif);
+  return controle;
 }
 
-void TForm1::CreePages() {
-  pagecontrol1 = Nomme(new QTabWidget(this), "pagecontrol1");
-  pagecontrol1->setGeometry(0, 0, 512, 357);
-  auto* style = new TStyleOnglets;
-  style->setParent(pagecontrol1);
-  pagecontrol1->tabBar()->setStyle(style);
-  tabEA = Nomme(new QWidget, "tabEA");
-  TabSA = Nomme(new QWidget, "TabSA");
-  tabEB = Nomme(new QWidget, "tabEB");
-  tabSB = Nomme(new QWidget, "tabSB");
-  Aide = Nomme(new QWidget, "Aide");
-  pagecontrol1->addTab(tabEA, QStringLiteral("Entrées analogiques"));
-  pagecontrol1->addTab(TabSA, QStringLiteral("Sorties analogiques"));
-  pagecontrol1->addTab(tabEB, QStringLiteral("Entrées binaires"));
-  pagecontrol1->addTab(tabSB, QStringLiteral("sorties binaires"));
-  pagecontrol1->addTab(Aide, QStringLiteral("Aide"));
-  pagecontrol1->setCurrentWidget(Aide);
+void TForm1::CreeControles() {
+  const fenetre::TDisposition d = fenetre::Dispose(kTailleDepart.width(), kTailleDepart.height());
+  std::array<QWidget*, fenetre::kNbPages> pages{};
+  for (const fenetre::TControle& c : fenetre::Controles()) {
+    QWidget* controle = CreeControle(c, c.surPage ? pages[int(c.page)] : this);
+    if (c.sorte == fenetre::TSorte::Classeur) {
+      pagecontrol1 = static_cast<QTabWidget*>(controle);
+      pagecontrol1->setGeometry(0, 0, d.PW, d.PH);
+      auto* style = new TStyleOnglets;
+      style->setParent(pagecontrol1);
+      pagecontrol1->tabBar()->setStyle(style);
+      for (const fenetre::TPageDecrite& p : fenetre::kPages) {
+        auto* page = new QWidget;
+        page->setObjectName(EnQt(p.nom));
+        pagecontrol1->addTab(page, EnQt(p.onglet));
+        pages[int(p.page)] = page;
+      }
+    }
+  }
+  auto trouve = [this]<class T>(T*& membre, const char* nom) {
+    membre = findChild<T*>(QLatin1String(nom));
+  };
+  trouve(choixpilote, "choixpilote");
+  trouve(reglages, "reglages");
+  trouve(boutonfichiers, "boutonfichiers");
+  trouve(Label1, "Label1");
+  trouve(SpinEdit1, "SpinEdit1");
+  tabEA = pages[int(fenetre::TPage::tabEA)];
+  TabSA = pages[int(fenetre::TPage::TabSA)];
+  tabEB = pages[int(fenetre::TPage::tabEB)];
+  tabSB = pages[int(fenetre::TPage::tabSB)];
+  Aide = pages[int(fenetre::TPage::Aide)];
+  pagecontrol1->setCurrentWidget(pages[int(fenetre::kPageDepart)]);
+  trouve(Label2, "Label2");
 
-  valeurEA0 = Inactif<TEtiquette>(tabEA, "valeurEA0", "valeurEA0");
-  valeurEA1 = Inactif<TEtiquette>(tabEA, "valeurEA1", "valeurEA1");
-  valeurEA2 = Inactif<TEtiquette>(tabEA, "valeurEA2", "valeurEA2");
-  valeurEA3 = Inactif<TEtiquette>(tabEA, "valeurEA3", "valeurEA3");
-  valeurEA4 = Inactif<TEtiquette>(tabEA, "valeurEA4", "valeurEA4");
-  valeurEA5 = Inactif<TEtiquette>(tabEA, "valeurEA5", "valeurEA5");
-  valeurEA6 = Inactif<TEtiquette>(tabEA, "valeurEA6", "valeurEA6");
-  valeurEA7 = Inactif<TEtiquette>(tabEA, "valeurEA7", "valeurEA7");
-  labelEA0 = Inactif<TEtiquette>(tabEA, "labelEA0", "  ea0");
-  Labelea1 = Inactif<TEtiquette>(tabEA, "Labelea1", " ea1");
-  Labelea2 = Inactif<TEtiquette>(tabEA, "Labelea2", " ea2");
-  Labelea3 = Inactif<TEtiquette>(tabEA, "Labelea3", " ea3");
-  Labelea4 = Inactif<TEtiquette>(tabEA, "Labelea4", " ea4");
-  Labelea5 = Inactif<TEtiquette>(tabEA, "Labelea5", " ea5");
-  Labelea6 = Inactif<TEtiquette>(tabEA, "Labelea6", " ea6");
-  Labelea7 = Inactif<TEtiquette>(tabEA, "Labelea7", " ea7");
+  choixpilote->setGeometry(d.choixpilote.gauche, d.choixpilote.haut, d.choixpilote.largeur,
+                           d.choixpilote.hauteur);
+  reglages->setGeometry(d.reglages.gauche, d.reglages.haut, d.reglages.largeur,
+                        d.reglages.hauteur);
+  boutonfichiers->setGeometry(d.boutonfichiers.gauche, d.boutonfichiers.haut,
+                              d.boutonfichiers.largeur, d.boutonfichiers.hauteur);
+  Label1->move(d.Label1.gauche, d.Label1.haut);
+  SpinEdit1->setGeometry(d.SpinEdit1.gauche, d.SpinEdit1.haut, d.SpinEdit1.largeur,
+                         d.SpinEdit1.hauteur);
 
-  labelsa0 = Inactif<TEtiquette>(TabSA, "labelsa0", "labelsa0");
-  labelsa1 = Inactif<TEtiquette>(TabSA, "labelsa1", "labelsa1");
-  labelsa2 = Inactif<TEtiquette>(TabSA, "labelsa2", "labelsa2");
-  Labelsa3 = Inactif<TEtiquette>(TabSA, "Labelsa3", "labelsa3");
-  valeurSA0 = Inactif<QLineEdit>(TabSA, "valeurSA0", "valeurSA0");
-  valeursA1 = Inactif<QLineEdit>(TabSA, "valeursA1", "valeurSA1");
-  valeurSA2 = Inactif<QLineEdit>(TabSA, "valeurSA2", "valeurSA2");
-  valeurSA3 = Inactif<QLineEdit>(TabSA, "valeurSA3", "valeurSA3");
-
-  Labeleb0 = Inactif<TEtiquette>(tabEB, "Labeleb0", "eb0");
-  labeleb1 = Inactif<TEtiquette>(tabEB, "labeleb1", "eb1");
-  labeleb2 = Inactif<TEtiquette>(tabEB, "labeleb2", "eb2");
-  labeleb3 = Inactif<TEtiquette>(tabEB, "labeleb3", "eb3");
-  labeleb4 = Inactif<TEtiquette>(tabEB, "labeleb4", "eb4");
-  labeleb5 = Inactif<TEtiquette>(tabEB, "labeleb5", "eb5");
-  labeleb6 = Inactif<TEtiquette>(tabEB, "labeleb6", "eb6");
-  labeleb7 = Inactif<TEtiquette>(tabEB, "labeleb7", "eb7");
-
-  boutonsb0 = Inactif<TPanneauBouton>(tabSB, "boutonsb0", "(sb0)");
-  boutonsb1 = Inactif<TPanneauBouton>(tabSB, "boutonsb1", "(sb1)");
-  boutonsb2 = Inactif<TPanneauBouton>(tabSB, "boutonsb2", "(sb2)");
-  boutonsb3 = Inactif<TPanneauBouton>(tabSB, "boutonsb3", "(sb3)");
-  boutonsb4 = Inactif<TPanneauBouton>(tabSB, "boutonsb4", "(sb4)");
-  boutonsb5 = Inactif<TPanneauBouton>(tabSB, "boutonsb5", "(sb5)");
-  boutonsb6 = Inactif<TPanneauBouton>(tabSB, "boutonsb6", "(sb6)");
-  boutonsb7 = Inactif<TPanneauBouton>(tabSB, "boutonsb7", "(sb7)");
-
-  Label2 = Nomme(new TEtiquette(QStringLiteral("Label2"), Aide), "Label2");
-
-  valeursEA_ = {valeurEA0, valeurEA1, valeurEA2, valeurEA3,
-                valeurEA4, valeurEA5, valeurEA6, valeurEA7};
-  nomsEA_ = {labelEA0, Labelea1, Labelea2, Labelea3, Labelea4, Labelea5, Labelea6, Labelea7};
-  nomsSA_ = {labelsa0, labelsa1, labelsa2, Labelsa3};
-  editionsSA_ = {valeurSA0, valeursA1, valeurSA2, valeurSA3};
-  etiquettesEB_ = {Labeleb0, labeleb1, labeleb2, labeleb3, labeleb4, labeleb5, labeleb6, labeleb7};
-  panneauxSB_ = {boutonsb0, boutonsb1, boutonsb2, boutonsb3,
-                 boutonsb4, boutonsb5, boutonsb6, boutonsb7};
+  // Contrôles des voies, par genre et indice.
+  auto voie = [this]<class T>(fenetre::TRole role, common::TGenre genre, int i, T*& membre) {
+    const fenetre::TControle* c = role == fenetre::TRole::Nom ? fenetre::ControleNom(genre, i)
+                                                              : fenetre::ControleValeur(genre, i);
+    membre = findChild<T*>(EnQt(c->nom));
+  };
+  using enum common::TGenre;
+  for (int i = 0; i < 8; ++i) {
+    voie(fenetre::TRole::Valeur, EA, i, valeursEA_[i]);
+    voie(fenetre::TRole::Nom, EA, i, nomsEA_[i]);
+    voie(fenetre::TRole::Valeur, EB, i, etiquettesEB_[i]);
+    voie(fenetre::TRole::Valeur, SB, i, panneauxSB_[i]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    voie(fenetre::TRole::Nom, SA, i, nomsSA_[i]);
+    voie(fenetre::TRole::Valeur, SA, i, editionsSA_[i]);
+  }
+  std::tie(valeurEA0, valeurEA1, valeurEA2, valeurEA3, valeurEA4, valeurEA5, valeurEA6,
+           valeurEA7) = std::tuple_cat(valeursEA_);
+  std::tie(labelEA0, Labelea1, Labelea2, Labelea3, Labelea4, Labelea5, Labelea6, Labelea7) =
+      std::tuple_cat(nomsEA_);
+  std::tie(labelsa0, labelsa1, labelsa2, Labelsa3) = std::tuple_cat(nomsSA_);
+  std::tie(valeurSA0, valeursA1, valeurSA2, valeurSA3) = std::tuple_cat(editionsSA_);
+  std::tie(Labeleb0, labeleb1, labeleb2, labeleb3, labeleb4, labeleb5, labeleb6, labeleb7) =
+      std::tuple_cat(etiquettesEB_);
+  std::tie(boutonsb0, boutonsb1, boutonsb2, boutonsb3, boutonsb4, boutonsb5, boutonsb6,
+           boutonsb7) = std::tuple_cat(panneauxSB_);
   // Les étiquettes des entrées binaires montrent leur couleur d'état sur toute leur place.
   for (TEtiquette* etiquette : etiquettesEB_) etiquette->setAutoFillBackground(true);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "common/Fenetre.h"
+#include "fenetre/Description.h"
 #include "monitor/Panneau.h"
 
 class QFileDialog;
@@ -124,8 +125,8 @@ class TForm1 : public QWidget, public common::IFenetre {
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
-  void CreeColonne();
-  void CreePages();
+  QWidget* CreeControle(const fenetre::TControle& controle, QWidget* parent);
+  void CreeControles();
   void Relie();
   void CreeDialogue();
   void AjusteTailleExterieure();

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "fenetre/Description.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
 #include "shell/Ulumo1.h"
@@ -17,17 +18,16 @@ using common::TGenre;
 
 namespace {
 
-QString EnQt(const std::string& texte) { return QString::fromUtf8(texte); }
+QString EnQt(std::string_view texte) {
+  return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+}
 std::string EnStd(const QString& texte) { return texte.toUtf8().toStdString(); }
 
 // Titre de l'application, celui des boîtes d'erreur.
-const QString TitreApplication = QStringLiteral("Lumo");
+const QString TitreApplication = EnQt(fenetre::kTitreApplication);
 
-#if defined(_WIN32)
-const QString FiltrePilotes = QStringLiteral("librairies de mesure (*.dll)");
-#else
-const QString FiltrePilotes = QStringLiteral("librairies de mesure (*.so)");
-#endif
+const QString FiltrePilotes =
+    EnQt(fenetre::kLibelleFiltre) + QStringLiteral(" (") + EnQt(fenetre::kMotifFiltre) + ')';
 
 void Colore(QWidget* controle, TCouleur couleur) {
   QPalette palette = controle->palette();
@@ -48,14 +48,14 @@ void Legende(QWidget* controle, const QString& texte) {
 void BoiteOui(QMessageBox::Icon icone, const QString& titre, const QString& texte,
               QWidget* parent) {
   QMessageBox boite(icone, titre, texte, QMessageBox::NoButton, parent);
-  boite.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+  boite.addButton(EnQt(fenetre::kBoutonOui), QMessageBox::YesRole);
   boite.exec();
 }
 
 }  // namespace
 
 void TForm1::CreeDialogue() {
-  dialouvrepil = new QFileDialog(this, QStringLiteral("Ouvrir"));
+  dialouvrepil = new QFileDialog(this, EnQt(fenetre::kTitreOuvrir));
   dialouvrepil->setObjectName(QStringLiteral("dialouvrepil"));
   dialouvrepil->setOption(QFileDialog::DontUseNativeDialog);
   dialouvrepil->setAcceptMode(QFileDialog::AcceptOpen);
@@ -153,7 +153,7 @@ std::optional<std::string> TForm1::DialogueOuvrir(const std::string& nomPropose)
 }
 
 void TForm1::Confirme(const std::string& texte) {
-  BoiteOui(QMessageBox::Question, QStringLiteral("Confirmation"), EnQt(texte), this);
+  BoiteOui(QMessageBox::Question, EnQt(fenetre::kTitreConfirmation), EnQt(texte), this);
 }
 
 std::string TForm1::DemandeTexte(const std::string& titre, const std::string& invite,
@@ -163,8 +163,8 @@ std::string TForm1::DemandeTexte(const std::string& titre, const std::string& in
   boite.setWindowTitle(EnQt(titre));
   boite.setLabelText(EnQt(invite));
   boite.setTextValue(EnQt(propose));
-  boite.setOkButtonText(QStringLiteral("OK"));
-  boite.setCancelButtonText(QStringLiteral("Annuler"));
+  boite.setOkButtonText(EnQt(fenetre::kBoutonOK));
+  boite.setCancelButtonText(EnQt(fenetre::kBoutonAnnuler));
   return boite.exec() == QDialog::Accepted ? EnStd(boite.textValue()) : propose;
 }
 
@@ -174,5 +174,5 @@ void TForm1::MontreErreur(const std::string& texte) {
 }
 
 void TForm1::PresenteFatal(const std::string& message) {
-  BoiteOui(QMessageBox::Information, QStringLiteral("Information"), EnQt(message), Form1);
+  BoiteOui(QMessageBox::Information, EnQt(fenetre::kTitreFatal), EnQt(message), Form1);
 }
