@@ -1,0 +1,239 @@
+// Télécommande de lumo.exe pour les essais sous wine : lance le programme dans un dossier,
+// attend sa fenêtre, charge un pilote par les vrais dialogues (« Ouvrir », « Confirmation »),
+// lit les valeurs des entrées analogiques au fil des tics, puis ferme la fenêtre et vérifie
+// le statut de sortie. Ne dit « réussi » que si tout cela a eu lieu.
+//   telecommande <lumo.exe> <dossier de travail> [<pilote> [<secondes de scrutation>]]
+// Le pilote est tapé tel quel dans la case du nom du dialogue (chemin complet ou nom du
+// dossier de travail). Les secondes (2 par défaut) servent aussi à mesurer le CPU consommé.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fenetre/Description.h"
+
+namespace {
+
+constexpr DWORD kAttente = 30000;  // ms, pour chaque fenêtre attendue
+
+[[noreturn]] void Echec(const char* quoi) {
+  std::printf("telecommande : échec : %s\n", quoi);
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+std::string EnUtf8(const std::wstring& texte) {
+  if (texte.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, texte.data(), int(texte.size()), nullptr, 0,
+                                    nullptr, nullptr);
+  std::string sortie(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, texte.data(), int(texte.size()), sortie.data(), n, nullptr,
+                      nullptr);
+  return sortie;
+}
+
+std::wstring EnLarge(const char* texte) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, texte, -1, nullptr, 0);
+  std::wstring sortie(n > 0 ? n - 1 : 0, L'\0');
+  if (n > 1) MultiByteToWideChar(CP_UTF8, 0, texte, -1, sortie.data(), n);
+  return sortie;
+}
+
+// Texte d'une fenêtre d'un autre processus : WM_GETTEXT, que le système transporte.
+std::wstring Texte(HWND h) {
+  DWORD_PTR longueur = 0;
+  if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &longueur))
+    return {};
+  std::vector<wchar_t> tampon(longueur + 1, L'\0');
+  DWORD_PTR lus = 0;
+  SendMessageTimeoutW(h, WM_GETTEXT, tampon.size(), reinterpret_cast<LPARAM>(tampon.data()),
+                      SMTO_ABORTIFHUNG, 5000, &lus);
+  return std::wstring(tampon.data(), lus);
+}
+
+std::wstring Classe(HWND h) {
+  wchar_t nom[128] = {};
+  GetClassNameW(h, nom, 128);
+  return nom;
+}
+
+struct TRecherche {
+  DWORD processus;
+  const wchar_t* classe;  // nullptr : toute classe
+  const wchar_t* titre;   // nullptr : tout titre
+  HWND trouvee;
+};
+
+BOOL CALLBACK Examine(HWND h, LPARAM donnees) {
+  auto* r = reinterpret_cast<TRecherche*>(donnees);
+  DWORD processus = 0;
+  GetWindowThreadProcessId(h, &processus);
+  if (processus != r->processus || !IsWindowVisible(h)) return TRUE;
+  if (r->classe != nullptr && Classe(h) != r->classe) return TRUE;
+  if (r->titre != nullptr && Texte(h) != r->titre) return TRUE;
+  r->trouvee = h;
+  return FALSE;
+}
+
+// Fenêtre de premier niveau visible du processus, attendue au plus kAttente ms.
+HWND Attends(const PROCESS_INFORMATION& pi, const wchar_t* classe, const wchar_t* titre) {
+  const ULONGLONG fin = GetTickCount64() + kAttente;
+  while (GetTickCount64() < fin) {
+    TRecherche r{pi.dwProcessId, classe, titre, nullptr};
+    EnumWindows(Examine, reinterpret_cast<LPARAM>(&r));
+    if (r.trouvee != nullptr) return r.trouvee;
+    if (WaitForSingleObject(pi.hProcess, 20) == WAIT_OBJECT_0) Echec("lumo.exe s'est arrêté");
+  }
+  return nullptr;
+}
+
+struct TEnfant {
+  int id;
+  HWND trouve;
+};
+
+BOOL CALLBACK ExamineEnfant(HWND h, LPARAM donnees) {
+  auto* e = reinterpret_cast<TEnfant*>(donnees);
+  if (GetDlgCtrlID(h) != e->id) return TRUE;
+  e->trouve = h;
+  return FALSE;
+}
+
+// Contrôle d'un identifiant, à toute profondeur (les voies sont sur les pages du classeur).
+HWND Controle(HWND fenetre, int id) {
+  TEnfant e{id, nullptr};
+  EnumChildWindows(fenetre, ExamineEnfant, reinterpret_cast<LPARAM>(&e));
+  return e.trouve;
+}
+
+HWND ControleNomme(HWND fenetre, std::string_view nom) {
+  const fenetre::TControle* c = fenetre::Controle(nom);
+  HWND h = c != nullptr ? Controle(fenetre, c->id) : nullptr;
+  if (h == nullptr) Echec("contrôle introuvable");
+  return h;
+}
+
+// Bouton d'un dialogue pressé comme par un clic : WM_COMMAND au dialogue.
+void Presse(HWND dialogue, int id) {
+  PostMessageW(dialogue, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialogue, id)));
+}
+
+// Case du nom du dialogue d'ouverture : la combinaison cmb13, ou l'édition edt1.
+HWND CaseNom(HWND dialogue) {
+  for (int id : {0x47C, 0x480})
+    if (HWND h = Controle(dialogue, id)) return h;
+  return nullptr;
+}
+
+void ChargePilote(const PROCESS_INFORMATION& pi, HWND lumo, const char* pilote) {
+  PostMessageW(ControleNomme(lumo, "choixpilote"), BM_CLICK, 0, 0);
+  HWND ouvrir = Attends(pi, L"#32770", EnLarge(std::string(fenetre::kTitreOuvrir).c_str()).c_str());
+  if (ouvrir == nullptr) Echec("pas de dialogue « Ouvrir »");
+  HWND nom = CaseNom(ouvrir);
+  if (nom == nullptr) Echec("pas de case du nom dans « Ouvrir »");
+  const std::wstring chemin = EnLarge(pilote);
+  SendMessageTimeoutW(nom, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chemin.c_str()),
+                      SMTO_ABORTIFHUNG, 5000, nullptr);
+  Presse(ouvrir, IDOK);
+
+  HWND confirmation = Attends(pi, L"#32770", L"Confirmation");
+  if (confirmation == nullptr) Echec("pas de boîte « Confirmation »");
+  std::printf("confirmation : [%s] bouton [%s]\n",
+              EnUtf8(Texte(GetDlgItem(confirmation, 0xFFFF))).c_str(),
+              EnUtf8(Texte(GetDlgItem(confirmation, IDOK))).c_str());
+  Presse(confirmation, IDOK);
+}
+
+// Valeurs affichées des entrées analogiques découvertes (étiquettes activées).
+std::vector<std::string> Valeurs(HWND lumo) {
+  std::vector<std::string> valeurs;
+  for (int i = 0; i < common::NbPlaces(common::TGenre::EA); ++i) {
+    HWND h = Controle(lumo, fenetre::ControleValeur(common::TGenre::EA, i)->id);
+    if (h != nullptr && IsWindowEnabled(h)) valeurs.push_back(EnUtf8(Texte(h)));
+  }
+  return valeurs;
+}
+
+// Une valeur de voie : nombre à trois décimales cadré à droite sur dix caractères.
+bool EstValeur(const std::string& texte) {
+  char* fin = nullptr;
+  std::strtod(texte.c_str(), &fin);
+  const size_t point = texte.rfind('.');
+  return texte.size() >= 10 && fin != texte.c_str() && *fin == '\0' && point != std::string::npos &&
+         texte.size() - point == 4;
+}
+
+double Secondes(const FILETIME& t) {
+  ULARGE_INTEGER u;
+  u.LowPart = t.dwLowDateTime;
+  u.HighPart = t.dwHighDateTime;
+  return double(u.QuadPart) / 1e7;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) Echec("usage : telecommande <lumo.exe> <dossier> [<pilote> [<secondes>]]");
+  const std::wstring programme = EnLarge(argv[1]);
+  const std::wstring dossier = EnLarge(argv[2]);
+  const int secondes = argc > 4 ? std::atoi(argv[4]) : 2;
+
+  std::wstring ligne = L"\"" + programme + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  LARGE_INTEGER frequence, debut, montre;
+  QueryPerformanceFrequency(&frequence);
+  QueryPerformanceCounter(&debut);
+  if (!CreateProcessW(programme.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      dossier.c_str(), &si, &pi))
+    Echec("lumo.exe ne démarre pas");
+  HWND lumo = Attends(pi, nullptr, EnLarge(std::string(fenetre::kTitreDepart).c_str()).c_str());
+  if (lumo == nullptr) Echec("pas de fenêtre de Lumo");
+  QueryPerformanceCounter(&montre);
+  std::printf("fenêtre montrée en %.0f ms\n",
+              1000.0 * double(montre.QuadPart - debut.QuadPart) / double(frequence.QuadPart));
+
+  if (argc > 3) {
+    ChargePilote(pi, lumo, argv[3]);
+    std::printf("titre : [%s]\n", EnUtf8(Texte(lumo)).c_str());
+    // Les valeurs changent de tic en tic (le simulateur varie) et restent des nombres.
+    std::set<std::vector<std::string>> vues;
+    FILETIME creation, fin, noyau0, utilisateur0, noyau1, utilisateur1;
+    GetProcessTimes(pi.hProcess, &creation, &fin, &noyau0, &utilisateur0);
+    const ULONGLONG arret = GetTickCount64() + 1000ull * secondes;
+    while (GetTickCount64() < arret) {
+      const std::vector<std::string> valeurs = Valeurs(lumo);
+      if (valeurs.empty()) Echec("aucune entrée analogique découverte");
+      for (const std::string& v : valeurs)
+        if (!EstValeur(v)) Echec(("valeur affichée illisible : [" + v + "]").c_str());
+      if (vues.insert(valeurs).second && vues.size() <= 3) {
+        std::printf("valeurs :");
+        for (const std::string& v : valeurs) std::printf(" [%s]", v.c_str());
+        std::printf("\n");
+      }
+      Sleep(100);
+    }
+    GetProcessTimes(pi.hProcess, &creation, &fin, &noyau1, &utilisateur1);
+    std::printf("CPU pendant %d s : %.2f s\n", secondes,
+                Secondes(noyau1) - Secondes(noyau0) + Secondes(utilisateur1) -
+                    Secondes(utilisateur0));
+    if (vues.size() < 2) Echec("les valeurs ne changent pas d'un tic à l'autre");
+  }
+
+  PostMessageW(lumo, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, kAttente) != WAIT_OBJECT_0) {
+    TerminateProcess(pi.hProcess, 99);
+    Echec("lumo.exe ne se ferme pas");
+  }
+  DWORD statut = 1;
+  GetExitCodeProcess(pi.hProcess, &statut);
+  if (statut != 0) Echec("statut de sortie non nul");
+  std::printf("telecommande : réussi\n");
+  return 0;
+}
