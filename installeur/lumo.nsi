@@ -5,7 +5,13 @@
 ; lance Lumo dans ce dossier, et un programme de désinstallation.
 ; Définitions attendues : BITS (32 ou 64), VERSION, LUMO_EXE, SIMULATEUR, LISEZMOI, ICONE,
 ; SORTIE.
-Unicode true
+; L'installation 64 bits est elle-même un programme 64 bits : elle tourne là où Lumo 64 bits
+; tourne, sans couche 32 bits.
+!if ${BITS} == 64
+  Target amd64-unicode
+!else
+  Target x86-unicode
+!endif
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

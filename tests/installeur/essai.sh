@@ -30,7 +30,7 @@ installe="$dossier/Lumo $bits bits"
 raccourci_nom="Lumo ($bits bits).lnk"
 cle='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumo'$bits
 
-echo "== installation"
+echo "== [${SECONDS} s] installation"
 "$wine" "$setup" /S
 "$serveur" -w
 for f in lumo.exe LISEZMOI.md desinstaller.exe pilotes/simulateur.dll; do
@@ -42,7 +42,7 @@ raccourci=$(find "$utilisateurs" -name "$raccourci_nom" | head -1)
   || { echo "échec : clé de désinstallation $cle absente"; exit 1; }
 echo "installé dans $installe"
 
-echo "== lancement du lumo.exe installé, dans son dossier des pilotes"
+echo "== [${SECONDS} s] lancement du lumo.exe installé, dans son dossier des pilotes"
 pilotes_win=$("$wine" winepath -w "$installe/pilotes" 2>/dev/null | tr -d '\r')
 lumo_win=$("$wine" winepath -w "$installe/lumo.exe" 2>/dev/null | tr -d '\r')
 sortie=$("$wine" "$telecommande" "$lumo_win" "$pilotes_win" simulateur.dll 2 2>&1) || true
@@ -50,7 +50,7 @@ echo "$sortie"
 grep -q "telecommande : réussi" <<<"$sortie" || { echo "échec : lumo.exe installé"; exit 1; }
 "$serveur" -w
 
-echo "== désinstallation"
+echo "== [${SECONDS} s] désinstallation"
 "$wine" "$installe/desinstaller.exe" /S
 "$serveur" -w
 reste=$(find "$dossier" -mindepth 1 2>/dev/null; find "$utilisateurs" -name "$raccourci_nom")
@@ -58,4 +58,4 @@ reste=$(find "$dossier" -mindepth 1 2>/dev/null; find "$utilisateurs" -name "$ra
 if "$wine" reg query "$cle" >/dev/null 2>&1; then echo "échec : clé $cle restée"; exit 1; fi
 "$serveur" -k || true
 rm -rf "$WINEPREFIX"
-echo "installeur $bits bits : réussi"
+echo "installeur $bits bits : réussi (${SECONDS} s)"
