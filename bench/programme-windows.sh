@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Mesure le programme Windows sous wine et Xvfb, serveur wine déjà chaud : lancement jusqu'à
+# la fenêtre affichée (médiane de 5, vue par la télécommande), puis le simulateur chargé par
+# les dialogues, le CPU consommé par lumo.exe pendant 60 s de scrutation ; tailles de
+# lumo.exe et du programme d'installation.
+# Usage : bench/programme-windows.sh <arbre Windows construit> [secondes, 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+arbre=$(realpath "${1:?arbre Windows, par exemple build-win-x86_64}")
+duree=${2:-60}
+if [ "${3:-}" != "--xvfb" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$arbre" "$duree" --xvfb
+fi
+if grep -q "PE32+" <(file "$arbre/win32/lumo.exe"); then chargeur=/usr/lib/wine/wine64
+else chargeur=/usr/lib/wine/wine; fi
+export WINEPREFIX=$arbre/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+serveur=$(dirname "$chargeur")/wineserver
+"$chargeur" wineboot --init >/dev/null 2>&1
+"$serveur" -p  # serveur persistant : les lancements mesurés le trouvent chaud
+trap '"$serveur" -k || true' EXIT
+
+en_windows() { "$chargeur" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+lumo=$(en_windows "$arbre/win32/lumo.exe")
+pilotes=$(en_windows "$arbre/pilotes")
+telecommande=$arbre/tests/telecommande/telecommande.exe
+
+temps=()
+for n in 1 2 3 4 5; do
+  t=$("$chargeur" "$telecommande" "$lumo" "$pilotes" | sed -n 's/^fenêtre montrée en \([0-9]*\) ms$/\1/p')
+  temps+=("$t")
+done
+echo "lancement jusqu'à la fenêtre (ms) : ${temps[*]} ; médiane $(printf '%s\n' "${temps[@]}" | sort -n | sed -n 3p)"
+"$chargeur" "$telecommande" "$lumo" "$pilotes" "$pilotes\\simulateur.dll" "$duree" | grep -E "^(CPU|telecommande)"
+ls -l "$arbre/win32/lumo.exe" "$arbre"/installeur/lumo-*.exe | awk '{print $5, $NF}'
