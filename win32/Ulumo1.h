@@ -1,0 +1,177 @@
+// La fenêtre principale : contrôles, câblage de leurs événements, dialogues.
+// Chaque gestionnaire passe la main à TPanneau, qui tient la logique sans Win32.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "common/Fenetre.h"
+#include "fenetre/Description.h"
+#include "monitor/Panneau.h"
+#include "win32/TBouton.h"
+#include "win32/TClasseur.h"
+#include "win32/TEdition.h"
+#include "win32/TEtiquette.h"
+#include "win32/TMinuterie.h"
+#include "win32/TPage.h"
+#include "win32/TPanneauBouton.h"
+#include "win32/TSpinEdit.h"
+
+class TForm1 : public common::IFenetre {
+ public:
+  // Crée la fenêtre, cachée, à sa place de départ ; Timer1 tourne déjà.
+  TForm1();
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  void Montre(int commande = SW_SHOWNORMAL);
+  // Points par pouce de l'écran de la fenêtre.
+  int Ppp() const { return ppp_; }
+
+  // Colonne de commandes.
+  TBouton choixpilote;
+  TBouton reglages;
+  TPanneauBouton boutonfichiers;
+  TEtiquette Label1;
+  TSpinEdit SpinEdit1;
+
+  // Pages.
+  TClasseur pagecontrol1;
+  TPage tabEA, TabSA, tabEB, tabSB, Aide;
+
+  // tabEA : valeurs et noms des entrées analogiques.
+  TEtiquette valeurEA0, valeurEA1, valeurEA2, valeurEA3;
+  TEtiquette valeurEA4, valeurEA5, valeurEA6, valeurEA7;
+  TEtiquette labelEA0, Labelea1, Labelea2, Labelea3;
+  TEtiquette Labelea4, Labelea5, Labelea6, Labelea7;
+  // TabSA : noms et éditions des sorties analogiques.
+  TEtiquette labelsa0, labelsa1, labelsa2, Labelsa3;
+  TEdition valeurSA0, valeursA1, valeurSA2, valeurSA3;
+  // tabEB : entrées binaires.
+  TEtiquette Labeleb0, labeleb1, labeleb2, labeleb3;
+  TEtiquette labeleb4, labeleb5, labeleb6, labeleb7;
+  // tabSB : panneaux des sorties binaires.
+  TPanneauBouton boutonsb0, boutonsb1, boutonsb2, boutonsb3;
+  TPanneauBouton boutonsb4, boutonsb5, boutonsb6, boutonsb7;
+  // Aide.
+  TEtiquette Label2;
+
+  TMinuterie Timer1;
+
+  // Gestionnaires d'événements.
+  void choixpiloteClick();
+  void Timer1Timer();
+  void valeurEA0DblClick();
+  void valeurEA1DblClick();
+  void valeurEA2DblClick();
+  void valeurEA3DblClick();
+  void valeurEA4DblClick();
+  void valeurEA5DblClick();
+  void valeurEA6DblClick();
+  void valeurEA7DblClick();
+  void TabSAShow();
+  void boutonsb0Click();
+  void boutonsb1Click();
+  void boutonsB2Click();
+  void Boutonsb3Click();
+  void boutonsb4Click();
+  void boutonsb5Click();
+  void boutonsb6Click();
+  void boutonsb7Click();
+  void boutonfichiersClick();
+  void valeurSA0Change();
+  void valeursA1Change();
+  void valeurSA2Change();
+  void valeurSA3Change();
+  void FormResize();
+  void AideShow();
+  void FormPaint();
+  // Intervalle de Timer1 := valeur de SpinEdit1 ; relié à aucun événement.
+  void SpinEdit1Change();
+
+  monitor::TPanneau& Panneau() { return panneau_; }
+
+  // Frontière avec la logique.
+  void FixeTitre(const std::string& titre) override;
+  void ActiveReglages(bool actif) override;
+  void ActiveBoutonFichiers(bool actif) override;
+  void MontreBoutonFichiers(const std::string& legende, common::TCouleur couleur) override;
+  void ActiveVoie(common::TGenre genre, int i, bool actif) override;
+  bool VoieActive(common::TGenre genre, int i) const override;
+  void NommeVoie(common::TGenre genre, int i, const std::string& nom) override;
+  void AfficheValeurEA(int i, const std::string& texte) override;
+  std::string TexteSA(int i) const override;
+  void FixeTexteSA(int i, const std::string& texte) override;
+  void ColoreVoie(common::TGenre genre, int i, common::TCouleur couleur) override;
+  std::optional<std::string> DialogueOuvrir(const std::string& nomPropose) override;
+  void Confirme(const std::string& texte) override;
+  std::string DemandeTexte(const std::string& titre, const std::string& invite,
+                           const std::string& propose) override;
+  void MontreErreur(const std::string& texte) override;
+
+  // Boîte de l'arrêt fatal : information, titre « Information », un seul bouton « &Oui ».
+  static void PresenteFatal(const std::string& message);
+
+  // Contrôle de la description commune, par son identifiant ; nul s'il n'existe pas.
+  TFille* Controle(int id);
+  // Page de la description commune.
+  TPage& Page(fenetre::TPage page) { return *pages_[static_cast<int>(page)]; }
+
+ private:
+  // Procédure de la fenêtre : chaque message passe à son gestionnaire On….
+  static LRESULT CALLBACK Procedure(HWND fenetre, UINT message, WPARAM w, LPARAM l);
+  LRESULT Traite(UINT message, WPARAM w, LPARAM l);
+  void OnCreate();
+  void OnSize(UINT etat);
+  void OnCommand(int id, UINT code);
+  LRESULT OnNotify(const NMHDR& notification);
+  void OnTimer(UINT_PTR id);
+  LRESULT OnCtlColorStatic(HDC dc, HWND controle, WPARAM w, LPARAM l);
+  void OnDpiChanged(int ppp, const RECT& suggere);
+  void OnActivate(UINT etat);
+  void OnShowWindow(bool montree, UINT cause);
+  void OnPaint();
+  void OnDestroy();
+
+  void CreeControles();
+  void CreePages();
+  void RangeEnProfondeur();
+  void MontrePage(int index);
+  void PageMontree(fenetre::TPage page);
+  void FixePoliceFenetre();
+  HFONT PoliceVoies(int points);
+
+  // Contrôle de valeur (témoin de la voie) et contrôle du nom d'une voie ; nul hors des places.
+  TFille* ControleValeur(common::TGenre genre, int i) const;
+  TFille* ControleNom(common::TGenre genre, int i) const;
+
+  std::array<TEtiquette*, 8> valeursEA_{&valeurEA0, &valeurEA1, &valeurEA2, &valeurEA3,
+                                        &valeurEA4, &valeurEA5, &valeurEA6, &valeurEA7};
+  std::array<TEtiquette*, 8> nomsEA_{&labelEA0, &Labelea1, &Labelea2, &Labelea3,
+                                     &Labelea4, &Labelea5, &Labelea6, &Labelea7};
+  std::array<TEtiquette*, 4> nomsSA_{&labelsa0, &labelsa1, &labelsa2, &Labelsa3};
+  std::array<TEdition*, 4> editionsSA_{&valeurSA0, &valeursA1, &valeurSA2, &valeurSA3};
+  std::array<TEtiquette*, 8> etiquettesEB_{&Labeleb0, &labeleb1, &labeleb2, &labeleb3,
+                                           &labeleb4, &labeleb5, &labeleb6, &labeleb7};
+  std::array<TPanneauBouton*, 8> panneauxSB_{&boutonsb0, &boutonsb1, &boutonsb2, &boutonsb3,
+                                             &boutonsb4, &boutonsb5, &boutonsb6, &boutonsb7};
+  std::array<TPage*, fenetre::kNbPages> pages_{&tabEA, &TabSA, &tabEB, &tabSB, &Aide};
+
+  HWND hwnd_ = nullptr;
+  int ppp_ = USER_DEFAULT_SCREEN_DPI;
+  HFONT policeFenetre_ = nullptr;
+  HFONT policeVoies_ = nullptr;
+  int pointsVoies_ = 0, pppVoies_ = 0;
+  HWND focus_ = nullptr;     // contrôle qui reprend le focus quand la fenêtre revient
+  bool prete_ = false;       // contrôles créés : leurs notifications comptent
+  bool detruite_ = false;    // détruite par son propriétaire, pas fermée par l'utilisateur
+  monitor::TPanneau panneau_;
+};
+
+// L'unique fenêtre du programme.
+extern TForm1* Form1;
