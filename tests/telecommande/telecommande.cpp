@@ -79,7 +79,17 @@ BOOL CALLBACK Examine(HWND h, LPARAM donnees) {
   return FALSE;
 }
 
-// Fenêtre de premier niveau visible du processus, attendue au plus kAttente ms.
+BOOL CALLBACK Montre(HWND h, LPARAM processus) {
+  DWORD p = 0;
+  GetWindowThreadProcessId(h, &p);
+  if (p == DWORD(processus))
+    std::printf("  fenêtre %s [%s] [%s]\n", IsWindowVisible(h) ? "visible" : "cachée",
+                EnUtf8(Classe(h)).c_str(), EnUtf8(Texte(h)).c_str());
+  return TRUE;
+}
+
+// Fenêtre de premier niveau visible du processus, attendue au plus kAttente ms ; sinon les
+// fenêtres du processus sont montrées, pour le diagnostic.
 HWND Attends(const PROCESS_INFORMATION& pi, const wchar_t* classe, const wchar_t* titre) {
   const ULONGLONG fin = GetTickCount64() + kAttente;
   while (GetTickCount64() < fin) {
@@ -88,6 +98,7 @@ HWND Attends(const PROCESS_INFORMATION& pi, const wchar_t* classe, const wchar_t
     if (r.trouvee != nullptr) return r.trouvee;
     if (WaitForSingleObject(pi.hProcess, 20) == WAIT_OBJECT_0) Echec("lumo.exe s'est arrêté");
   }
+  EnumWindows(Montre, LPARAM(pi.dwProcessId));
   return nullptr;
 }
 
