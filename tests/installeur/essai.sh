@@ -38,6 +38,9 @@ for f in lumo.exe LISEZMOI.md desinstaller.exe pilotes/simulateur.dll; do
 done
 raccourci=$(find "$utilisateurs" -name "$raccourci_nom" | head -1)
 [ -n "$raccourci" ] || { echo "échec : raccourci « $raccourci_nom » absent"; exit 1; }
+# Le raccourci lance Lumo dans le dossier des pilotes (chaînes UTF-16 du fichier .lnk).
+strings -el "$raccourci" | grep -q "Lumo $bits bits\\\\pilotes\$" \
+  || { echo "échec : le raccourci ne démarre pas dans le dossier des pilotes"; exit 1; }
 "$wine" reg query "$cle" /v UninstallString >/dev/null 2>&1 \
   || { echo "échec : clé de désinstallation $cle absente"; exit 1; }
 echo "installé dans $installe"
@@ -45,9 +48,12 @@ echo "installé dans $installe"
 echo "== [${SECONDS} s] lancement du lumo.exe installé, dans son dossier des pilotes"
 pilotes_win=$("$wine" winepath -w "$installe/pilotes" 2>/dev/null | tr -d '\r')
 lumo_win=$("$wine" winepath -w "$installe/lumo.exe" 2>/dev/null | tr -d '\r')
-sortie=$("$wine" "$telecommande" "$lumo_win" "$pilotes_win" simulateur.dll 2 2>&1) || true
+sortie=$("$wine" "$telecommande" "$lumo_win" "$pilotes_win" simulateur.dll 2 fichiers 2>&1) || true
 echo "$sortie"
 grep -q "telecommande : réussi" <<<"$sortie" || { echo "échec : lumo.exe installé"; exit 1; }
+# Les fichiers d'échange s'écrivent à côté du simulateur installé.
+[ -f "$installe/pilotes/simulateur.EA0" ] || { echo "échec : simulateur.EA0 pas écrit"; exit 1; }
+echo "fichiers d'échange : $(cd "$installe/pilotes" && echo simulateur.*)"
 "$serveur" -w
 
 echo "== [${SECONDS} s] désinstallation"

@@ -2,9 +2,10 @@
 // attend sa fenêtre, charge un pilote par les vrais dialogues (« Ouvrir », « Confirmation »),
 // lit les valeurs des entrées analogiques au fil des tics, puis ferme la fenêtre et vérifie
 // le statut de sortie. Ne dit « réussi » que si tout cela a eu lieu.
-//   telecommande <lumo.exe> <dossier de travail> [<pilote> [<secondes de scrutation>]]
+//   telecommande <lumo.exe> <dossier de travail> [<pilote> [<secondes> [fichiers]]]
 // Le pilote est tapé tel quel dans la case du nom du dialogue (chemin complet ou nom du
-// dossier de travail). Les secondes (2 par défaut) servent aussi à mesurer le CPU consommé.
+// dossier de travail). Les secondes de scrutation (2 par défaut) servent aussi à mesurer le
+// CPU consommé. « fichiers » active les fichiers d'échange par un clic sur boutonfichiers.
 #include <windows.h>
 
 #include <cstdio>
@@ -160,6 +161,18 @@ void ChargePilote(const PROCESS_INFORMATION& pi, HWND lumo, const char* pilote) 
   Presse(confirmation, IDOK);
 }
 
+// Clic de souris au relâchement sur un panneau, puis attente de sa nouvelle légende.
+void ActiveFichiers(HWND lumo) {
+  HWND bouton = ControleNomme(lumo, "boutonfichiers");
+  PostMessageW(bouton, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageW(bouton, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  const ULONGLONG fin = GetTickCount64() + kAttente;
+  while (Texte(bouton) != L"fichiers actifs")
+    if (GetTickCount64() > fin) Echec("boutonfichiers ne passe pas à « fichiers actifs »");
+    else Sleep(20);
+  std::printf("fichiers d'échange actifs\n");
+}
+
 // Valeurs affichées des entrées analogiques découvertes (étiquettes activées).
 std::vector<std::string> Valeurs(HWND lumo) {
   std::vector<std::string> valeurs;
@@ -212,6 +225,7 @@ int main(int argc, char** argv) {
 
   if (argc > 3) {
     ChargePilote(pi, lumo, argv[3]);
+    if (argc > 5 && std::string(argv[5]) == "fichiers") ActiveFichiers(lumo);
     std::printf("titre : [%s]\n", EnUtf8(Texte(lumo)).c_str());
     // Les valeurs changent de tic en tic (le simulateur varie) et restent des nombres.
     std::set<std::vector<std::string>> vues;
