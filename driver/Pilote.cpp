@@ -1,11 +1,14 @@
 // Chargement d'un pilote par la plate-forme : une bibliothèque, quinze noms cherchés.
 #include "driver/Pilote.h"
 
+#include <cstring>
 #include <type_traits>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include "common/NomLarge.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -49,16 +52,20 @@ constexpr TEntree kEntrees[] = {
 }  // namespace
 
 void* OuvreBibliotheque(const std::string& chemin) {
-  // Un chemin vide désignerait le programme lui-même : pas de bibliothèque.
-  if (chemin.empty()) return nullptr;
+  // Un chemin vide désignerait le programme lui-même, un octet nul couperait le chemin : pas
+  // de bibliothèque.
+  if (chemin.empty() || chemin.find('\0') != std::string::npos) return nullptr;
 #ifdef _WIN32
-  // Sans séparateur, LoadLibraryA chercherait aussi dans les dossiers du système : le
+  // Sans séparateur, LoadLibraryW chercherait aussi dans les dossiers du système : le
   // fichier choisi est celui du dossier courant.
   const bool nu = chemin.find_first_of("\\/:") == std::string::npos;
+  // Un nom que Windows ne peut pas recevoir ne charge rien.
+  const std::optional<std::wstring> nom = common::NomLarge(nu ? ".\\" + chemin : chemin);
+  if (!nom) return nullptr;
   // Un échec n'est pas signalé : pas de boîte du système pour une DLL manquante ou abîmée.
   DWORD ancien = 0;
   const bool mode = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &ancien);
-  const HMODULE module = LoadLibraryA((nu ? ".\\" + chemin : chemin).c_str());
+  const HMODULE module = LoadLibraryW(nom->c_str());
   if (mode) SetThreadErrorMode(ancien, nullptr);
   return reinterpret_cast<void*>(module);
 #else
@@ -87,7 +94,26 @@ TPilote ChargePilote(const std::string& chemin) {
 }
 
 std::string CopieTexte(const char* texte) {
-  return texte == nullptr ? std::string() : std::string(texte);
+  if (texte == nullptr) return std::string();
+  // Jamais plus de kTexteMax octets lus : un texte sans fin n'emmène pas la lecture au loin.
+  const std::size_t n = ::strnlen(texte, kTexteMax);
+#ifdef _WIN32
+  // Le pilote écrit dans la page de code ANSI de la machine ; Lumo travaille en UTF-8.
+  if (n == 0) return std::string();
+  const int octets = static_cast<int>(n);
+  const int unites = ::MultiByteToWideChar(CP_ACP, 0, texte, octets, nullptr, 0);
+  if (unites <= 0) return std::string();
+  std::wstring large(static_cast<std::size_t>(unites), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, texte, octets, large.data(), unites);
+  const int taille = ::WideCharToMultiByte(CP_UTF8, 0, large.data(), unites, nullptr, 0,
+                                           nullptr, nullptr);
+  if (taille <= 0) return std::string();
+  std::string utf8(static_cast<std::size_t>(taille), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, large.data(), unites, utf8.data(), taille, nullptr, nullptr);
+  return utf8;
+#else
+  return std::string(texte, n);
+#endif
 }
 
 TNomVoie PointNom(const TPilote& pilote, common::TGenre genre) {

@@ -1,6 +1,7 @@
 // Table des points d'entrée du pilote chargé, et son chargement par la plate-forme.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,8 +29,9 @@ struct TPilote {
   TNonAppele stdcalibration = nullptr;
 };
 
-// Bibliothèque chargée par la plate-forme (dlopen, LoadLibraryA), jamais déchargée ; nullptr
-// quand le chargement échoue. Un chemin sans séparateur désigne un fichier du dossier courant.
+// Bibliothèque chargée par la plate-forme (dlopen, LoadLibraryW), jamais déchargée ; nullptr
+// quand le chargement échoue. Le chemin est en UTF-8 ; sans séparateur, il désigne un fichier
+// du dossier courant.
 void* OuvreBibliotheque(const std::string& chemin);
 // Adresse d'un nom exporté, exactement écrit ; nullptr s'il ne l'est pas.
 void* ChercheSymbole(void* bibliotheque, const char* nom);
@@ -38,7 +40,12 @@ void* ChercheSymbole(void* bibliotheque, const char* nom);
 // un chargement raté rend une table vide, sans erreur.
 TPilote ChargePilote(const std::string& chemin);
 
-// Copie d'un texte rendu par le pilote ; nul et vide donnent le texte vide (pas de texte).
+// Octets lus au plus dans un texte rendu par le pilote ; la suite est ignorée.
+constexpr std::size_t kTexteMax = LUMO_TEXTE_MAX;
+
+// Copie d'un texte rendu par le pilote, en UTF-8 : sous Windows, il est converti depuis la page
+// de code ANSI de la machine ; ailleurs, il est gardé tel quel. Nul et vide donnent le texte
+// vide (pas de texte).
 std::string CopieTexte(const char* texte);
 
 // Point d'entrée qui nomme les voies d'un genre (stdnead, stdnsad, stdneb, stdnsb), ou nullptr.

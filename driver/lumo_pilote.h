@@ -12,8 +12,10 @@
  * Types :
  *   indice : entier signé 32 bits, compté depuis 0 dans chaque genre ; jamais négatif ;
  *   texte  : chaîne terminée par un zéro, en jeu de caractères 8 bits du système (UTF-8 sous
- *            Linux), ou NULL ; elle reste au pilote : Lumo la copie avant tout autre appel,
- *            un tampon statique réutilisé convient. NULL = vide = pas de texte ;
+ *            Linux, page de code ANSI sous Windows, que Lumo convertit en UTF-8), ou NULL ;
+ *            Lumo en lit au plus LUMO_TEXTE_MAX octets. Elle reste au pilote : Lumo la copie
+ *            avant tout autre appel, un tampon statique réutilisé convient. NULL = vide = pas
+ *            de texte ;
  *   réel   : double IEEE 754, transmis tel quel, de toute valeur ;
  *   état   : entier signé 32 bits ; exactement 1 = actif, toute autre valeur = inactif.
  *
@@ -64,6 +66,9 @@
 
 /* Nombre d'indices après lequel Lumo cesse de demander les noms d'un genre. */
 #define LUMO_LIMITE_NOMS 4096
+
+/* Octets lus au plus dans un texte rendu par le pilote ; la suite est ignorée. */
+#define LUMO_TEXTE_MAX 255
 
 /* Déclare une fonction exportée d'un pilote : LUMO_PILOTE(double) stdead(int32_t i) { … } */
 #define LUMO_PILOTE(type) LUMO_EXTERNE LUMO_EXPORTE type LUMO_APPEL

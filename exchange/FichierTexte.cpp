@@ -21,6 +21,12 @@ int ChiffreDe(char c, int base) {
   return d < base ? d : -1;
 }
 
+// Un nom lié, non vide et sans octet nul : la plate-forme couperait le nom à cet octet et
+// toucherait un autre fichier.
+bool NomPermis(const common::TLiaison& liaison) {
+  return liaison && !liaison->empty() && liaison->find('\0') == std::string::npos;
+}
+
 }  // namespace
 
 TErreurES ErreurCode(int code) {
@@ -74,7 +80,7 @@ void TEcriture::Abandonne() {
 
 bool TEcriture::Ouvre(const common::TLiaison& liaison) {
   Abandonne();  // un temporaire resté d'une ouverture précédente
-  if (!liaison || liaison->empty()) return false;
+  if (!NomPermis(liaison)) return false;
   cible_ = *liaison;
 
   // Ce qu'une ouverture en écriture de la cible refuserait reste refusé.
@@ -125,7 +131,7 @@ TLecture::~TLecture() {
 }
 
 bool TLecture::Ouvre(const common::TLiaison& liaison) {
-  if (!liaison || liaison->empty()) return false;
+  if (!NomPermis(liaison)) return false;
   fd_ = systeme::OuvreLecture(*liaison);
   return fd_ != kAucun;
 }

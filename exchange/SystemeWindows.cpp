@@ -1,5 +1,7 @@
-// Opérations de fichiers sous Windows : CreateFileA, WriteFile, MoveFileExA ; erreurs de
-// GetLastError, dont les numéros sont ceux du tableau d'origine (2, 3, 4, 5).
+// Opérations de fichiers sous Windows : CreateFileW, WriteFile, MoveFileExW, les noms passés
+// d'UTF-8 en UTF-16 (un nom que Windows ne peut pas recevoir n'atteint aucune fonction : échec
+// comme pour un nom incorrect) ; erreurs de GetLastError, dont les numéros sont ceux du
+// tableau d'origine (2, 3, 4, 5).
 #ifdef _WIN32
 
 #define WIN32_LEAN_AND_MEAN
@@ -7,8 +9,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "common/NomLarge.h"
 #include "exchange/Systeme.h"
 
 namespace exchange {
@@ -47,13 +51,18 @@ unsigned long Processus() { return ::GetCurrentProcessId(); }
 TCible ExamineCible(const std::string& cible) {
   // Refusés comme le refuserait une ouverture en écriture : un dossier, un fichier en lecture
   // seule, un dossier absent. Les droits suivent ceux du dossier.
-  const DWORD attributs = ::GetFileAttributesA(cible.c_str());
+  const std::optional<std::wstring> nom = common::NomLarge(cible);
+  if (!nom) return {false, 0};
+  const DWORD attributs = ::GetFileAttributesW(nom->c_str());
   if (attributs == INVALID_FILE_ATTRIBUTES) return {::GetLastError() == ERROR_FILE_NOT_FOUND, 0};
   return {(attributs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0, 0};
 }
 
 TDescripteur CreeExclusif(const std::string& chemin, unsigned, bool& existe) {
-  const HANDLE h = ::CreateFileA(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  existe = false;
+  const std::optional<std::wstring> nom = common::NomLarge(chemin);
+  if (!nom) return kAucun;
+  const HANDLE h = ::CreateFileW(nom->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   existe = h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS;
   return Descripteur(h);
@@ -75,9 +84,12 @@ int FermeEtRemplace(TDescripteur fd, const std::string& temporaire, const std::s
   if (!::CloseHandle(Poignee(fd))) return Derniere();
   // Un autre programme qui lit la cible à cet instant empêche de la remplacer : on réessaie
   // pendant 50 ms au plus (une lecture dure bien moins), puis l'erreur est rapportée.
+  const std::optional<std::wstring> depart = common::NomLarge(temporaire);
+  const std::optional<std::wstring> arrivee = common::NomLarge(cible);
+  if (!depart || !arrivee) return ERROR_INVALID_NAME;
   const ULONGLONG limite = ::GetTickCount64() + 50;
   for (int essai = 0;; ++essai) {
-    if (::MoveFileExA(temporaire.c_str(), cible.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
+    if (::MoveFileExW(depart->c_str(), arrivee->c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
     const int erreur = Derniere();
     if ((erreur != ERROR_ACCESS_DENIED && erreur != ERROR_SHARING_VIOLATION) ||
         ::GetTickCount64() >= limite)
@@ -91,7 +103,9 @@ int FermeEtRemplace(TDescripteur fd, const std::string& temporaire, const std::s
 
 TDescripteur OuvreLecture(const std::string& chemin) {
   // Partagé : l'autre programme peut écrire, remplacer ou effacer le fichier pendant la lecture.
-  const HANDLE h = ::CreateFileA(chemin.c_str(), GENERIC_READ,
+  const std::optional<std::wstring> nom = common::NomLarge(chemin);
+  if (!nom) return kAucun;
+  const HANDLE h = ::CreateFileW(nom->c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return kAucun;
@@ -115,7 +129,9 @@ long Lit(TDescripteur fd, char* tampon, std::size_t taille, int& erreur) {
 
 void Ferme(TDescripteur fd) { ::CloseHandle(Poignee(fd)); }
 
-void Efface(const std::string& chemin) { ::DeleteFileA(chemin.c_str()); }
+void Efface(const std::string& chemin) {
+  if (const std::optional<std::wstring> nom = common::NomLarge(chemin)) ::DeleteFileW(nom->c_str());
+}
 
 }  // namespace systeme
 }  // namespace exchange

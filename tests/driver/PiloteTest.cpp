@@ -7,8 +7,14 @@
 #include <string>
 
 #include "driver/Pilote.h"
+#include "support/CheminsUtf8.h"
 #include "support/DossierTemporaire.h"
 #include "support/Pilotes.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -110,6 +116,88 @@ TEST(ChargePilote, CheminAuxBarresInverses) {
             support::PiloteEssai("trou").Symbole("stdnead"));
 }
 #endif
+
+// Lumo tient les chemins en UTF-8 ; sous Windows ils passent à LoadLibraryW.
+TEST(ChargePilote, CheminsHorsAsciiChargent) {
+  support::DossierTemporaire dossier;
+  const std::string suffixe = support::kSuffixePilote;
+  const struct {
+    const char* cas;
+    std::string relatif;
+  } cas[] = {
+      {"dossier accentué", "pilotes é/trou" + suffixe},
+      {"fichier accentué", "trou é" + suffixe},
+      {"hors Latin-1, hors du plan de base", "Σ €/essai 😀" + suffixe},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    const std::filesystem::path copie = support::CheminFs(dossier.Chemin(c.relatif));
+    std::filesystem::create_directories(copie.parent_path());
+    std::filesystem::copy_file(support::CheminFs(CheminPilote("trou")), copie);
+    const TPilote pilote = driver::ChargePilote(dossier.Chemin(c.relatif));
+    ASSERT_NE(pilote.stddetail, nullptr);
+    EXPECT_EQ(driver::CopieTexte(pilote.stddetail()), "Pilote à trous");
+    EXPECT_NE(reinterpret_cast<void*>(pilote.stddetail),
+              support::PiloteEssai("trou").Symbole("stddetail"));
+  }
+}
+
+// Un chemin qui n'en est pas un ne charge rien, même quand un fichier porte le nom qu'il
+// désignerait une fois mal lu.
+TEST(ChargePilote, CheminCoupeOuMalEncodeNeChargeRien) {
+  support::DossierTemporaire dossier;
+  const std::string suffixe = support::kSuffixePilote;
+  for (const char* nom : {"trou", "troué"})
+    std::filesystem::copy_file(support::CheminFs(CheminPilote("trou")),
+                               support::CheminFs(dossier.Chemin(nom + suffixe)));
+  const struct {
+    const char* cas;
+    std::string chemin;
+  } cas[] = {
+      {"octet nul avant la fin", dossier.Chemin("trou" + suffixe) + std::string(1, '\0') + "x"},
+      // Sous Windows, la page de code 1252 y lirait « troué » ; ailleurs, un autre nom.
+      {"« é » en page de code 1252, pas en UTF-8", dossier.Chemin("trou\xE9" + suffixe)},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    EXPECT_EQ(support::NomsPresents(driver::ChargePilote(c.chemin)), std::set<std::string>{});
+  }
+}
+
+// Textes du pilote « ansi », écrits en page de code 1252 : en UTF-8 sous Windows (les essais y
+// tournent en page de code 1252), octets gardés tels quels ailleurs ; kTexteMax octets lus au
+// plus.
+TEST(CopieTexte, TexteDuPiloteEnUtf8SousWindowsTelQuelAilleurs) {
+#ifdef _WIN32
+  ASSERT_EQ(::GetACP(), 1252u) << "page de code ANSI des essais (tests/wine/lance.sh)";
+#endif
+  const TPilote pilote = driver::ChargePilote(CheminPilote("ansi"));
+  ASSERT_NE(pilote.stddetail, nullptr);
+  std::string longUtf8;
+  for (std::size_t i = 0; i < driver::kTexteMax; ++i) longUtf8 += "é";
+  const struct {
+    const char* cas;
+    std::string copie;
+    std::string windows;
+    std::string ailleurs;
+  } cas[] = {
+      {"titre", driver::CopieTexte(pilote.stddetail()), "Thermomètre à résistance",
+       "Thermom\xE8tre \xE0 r\xE9sistance"},
+      {"é", driver::NomVoie(pilote, TGenre::EA, 0), "Température", "Temp\xE9rature"},
+      {"€, l'octet 80 en page 1252", driver::NomVoie(pilote, TGenre::EA, 1), "Coût €/h",
+       "Co\xFBt \x80/h"},
+      {"300 « é », coupé", driver::NomVoie(pilote, TGenre::EA, 2), longUtf8,
+       std::string(driver::kTexteMax, '\xE9')},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+#ifdef _WIN32
+    EXPECT_EQ(c.copie, c.windows);
+#else
+    EXPECT_EQ(c.copie, c.ailleurs);
+#endif
+  }
+}
 
 TEST(NomVoie, TexteVideNulOuPointAbsentDonnentPasDeNom) {
   const TPilote vides = driver::ChargePilote(CheminPilote("noms_vides"));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/CheminsUtf8.h"
 #include "support/DossierTemporaire.h"
 #include "support/PlaceDisque.h"
 #include "support/Plateforme.h"
@@ -94,7 +95,7 @@ class FichierTexte : public ::testing::Test {
   std::vector<std::string> Noms() const {
     std::vector<std::string> noms;
     for (const fs::directory_entry& entree : fs::directory_iterator(dossier.Chemin()))
-      noms.push_back(entree.path().filename().string());
+      noms.push_back(support::Utf8(entree.path().filename()));
     std::sort(noms.begin(), noms.end());
     return noms;
   }
@@ -145,24 +146,57 @@ TEST_F(FichierTexte, UneOuvertureQuiEchoueSauteSansRienLaisser) {
   EXPECT_FALSE(ecriture.Ouvre(Lie("absent/capteur.EA0")));         // dossier absent
   EXPECT_FALSE(ecriture.Ouvre(Lie("capteur.EA2")));                // un dossier
   EXPECT_FALSE(ecriture.Ouvre(Lie(std::string(300, 'n') + ".EA0")));  // nom trop long
+  // Un octet nul couperait le nom : ni « capteur.EA1 » écrit, ni « capteur.EA3 » lu.
+  EXPECT_FALSE(ecriture.Ouvre(Lie(std::string("capteur.EA1\0x", 13))));
+  dossier.Ecrit("capteur.EA3", "0\r\n");
   TLecture lecture;
+  EXPECT_FALSE(lecture.Ouvre(Lie(std::string("capteur.EA3\0x", 13))));
   EXPECT_FALSE(lecture.Ouvre(std::nullopt));
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB0")));  // absent
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.EA2")));  // un dossier
 #if LUMO_ESSAIS_POSIX
   ASSERT_EQ(::mkfifo(dossier.Chemin("capteur.SB1").c_str(), 0600), 0);
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB1")));  // un tube nommé : ni blocage ni lecture
-  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.SB1"}));
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.EA3", "capteur.SB1"}));
 #else
   // Un fichier en lecture seule n'est pas remplacé ; un périphérique n'est pas lu.
-  dossier.Ecrit("capteur.EA3", "0\r\n");
   ASSERT_TRUE(::SetFileAttributesA(dossier.Chemin("capteur.EA3").c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(ecriture.Ouvre(Lie("capteur.EA3")));
   EXPECT_EQ(dossier.Lit("capteur.EA3"), "0\r\n");
   ::SetFileAttributesA(dossier.Chemin("capteur.EA3").c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_FALSE(lecture.Ouvre(std::string("NUL")));
+  // Un nom qui n'est pas de l'UTF-8 (« é » en page de code 1252) n'est pas un nom.
+  EXPECT_FALSE(ecriture.Ouvre(Lie("capteur\xE9.EA1")));
   EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.EA3"}));
 #endif
+}
+
+// Les noms sont en UTF-8 : sous Windows ils passent aux fonctions W, et chaque fichier garde
+// son nom, lettres hors ASCII comprises, vu de Lumo comme de la machine.
+TEST_F(FichierTexte, LesNomsHorsAsciiSontEcritsRemplacesEtLusSousLeurNom) {
+  const struct {
+    const char* cas;
+    std::string nom;
+  } cas[] = {
+      {"dossier accentué", "dossier é/capteur.EA0"},
+      {"fichier accentué", "capteur é.EA1"},
+      {"hors Latin-1, hors du plan de base", "Σ €/mesure 😀.SB0"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    fs::create_directories(support::CheminFs(dossier.Chemin(c.nom)).parent_path());
+    EXPECT_FALSE(Ecrit(c.nom, "1.5"));
+    EXPECT_EQ(dossier.Lit(c.nom), "1.5\r\n");
+    EXPECT_FALSE(Ecrit(c.nom, "2"));  // la cible existe : remplacée
+    EXPECT_EQ(dossier.Lit(c.nom), "2\r\n");
+    TLecture lecture;
+    ASSERT_TRUE(lecture.Ouvre(Lie(c.nom)));
+    std::string ligne;
+    EXPECT_FALSE(lecture.LitLigne(ligne));
+    EXPECT_EQ(ligne, "2");
+  }
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur é.EA1", "dossier é", "Σ €"}));
+  EXPECT_EQ(dossier.Lit("dossier é/capteur.EA0"), "2\r\n");
 }
 
 TEST_F(FichierTexte, LaPremiereLigneVaJusquAuRetourChariotAuCtrlZOuALaFin) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "../monitor/Banc.h"
+#include "support/CheminsUtf8.h"
 #include "support/DossierTemporaire.h"
 #include "support/PlaceDisque.h"
 #include "support/Plateforme.h"
@@ -70,7 +71,7 @@ class Fichiers : public BancPanneau {
   std::vector<std::string> Presents() const {
     std::vector<std::string> noms;
     for (const fs::directory_entry& entree : fs::directory_iterator(dossier.Chemin())) {
-      const std::string nom = entree.path().filename().string();
+      const std::string nom = support::Utf8(entree.path().filename());
       if (nom != "capteur" + kSuffixe && nom != "autre" + kSuffixe) noms.push_back(nom);
     }
     std::sort(noms.begin(), noms.end());
@@ -328,6 +329,29 @@ TEST_F(Fichiers, PendantLaConfirmationLesFichiersGardentLesNomsDuChargementPrece
   ChargeCapteur("autre");
   EXPECT_EQ(Lit("capteur.EA0"), "4.00000000\r\n");
   EXPECT_FALSE(dossier.Existe("autre.EA0"));
+}
+
+// Un pilote choisi dans un dossier et sous un nom hors ASCII, en UTF-8 comme le dialogue les
+// rend : chargé, et ses fichiers d'échange écrits et lus sous les mêmes noms.
+TEST_F(Fichiers, UnPiloteAuNomHorsAsciiAFichiersSousLeMemeNom) {
+  const std::string nom = "mesures é/capteur €";
+  const fs::path chemin = support::CheminFs(dossier.Chemin(nom + kSuffixe));
+  fs::create_directory(chemin.parent_path());
+#if LUMO_ESSAIS_POSIX
+  fs::create_symlink(support::CheminPilote("enregistreur"), chemin);
+#else
+  fs::copy_file(support::CheminFs(support::CheminPilote("enregistreur")), chemin);
+  pilote = support::PiloteEssai("capteur €", dossier.Chemin(nom + kSuffixe));
+#endif
+  ChargeCapteur(nom);
+  ASSERT_EQ(fenetre.etat.titre, "Enregistreur d'appels Lumo");
+  Active();
+  dossier.Ecrit(nom + ".SA1", "6\r\n");
+  Tic();
+  EXPECT_EQ(Lit(nom + ".EA0"), "0.50000000\r\n");
+  EXPECT_EQ(Lit(nom + ".EB1"), "1\r\n");
+  EXPECT_EQ(fenetre.TexteSA(1), "6");
+  EXPECT_TRUE(fenetre.erreurs.empty());
 }
 
 #if LUMO_ESSAIS_POSIX

@@ -1,4 +1,5 @@
-// Dossier temporaire propre à un essai, effacé avec tout son contenu à la fin de l'essai.
+// Dossier temporaire propre à un essai, effacé avec tout son contenu à la fin de l'essai. Les
+// chemins sont en UTF-8, comme ceux que Lumo reçoit.
 #pragma once
 
 #include <string>

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Lance un programme d'essai Windows sous wine et exige la preuve qu'il a tourné : statut 0 et
+# la ligne « [  PASSED  ] » de GoogleTest sans « [  FAILED  ] » (pour la sonde, sa propre
+# ligne). Le statut seul ne prouve rien : wine64 rend 0 quand il n'a pas pu démarrer un
+# programme 32 bits. Quand la machine ne peut pas faire tourner les programmes de la taille de
+# la sonde (chargeur de wine absent, ou wine qui ne démarre pas la sonde), l'essai est sauté,
+# raison à l'appui (statut 77, SKIP_RETURN_CODE), jamais réussi.
+# Le préfixe est 64 bits : un programme 32 bits y tourne sous WoW64, comme sur un Windows 64 bits.
+# Usage : lance.sh <dossier du préfixe> <sonde.exe> <programme.exe> [arguments…]
+set -uo pipefail
+[ $# -ge 3 ] || { echo "usage : $0 <préfixe> <sonde.exe> <programme.exe> [arguments…]" >&2
+                  exit 2; }
+prefixe=$(realpath -m "$1")  # wine veut un chemin absolu
+sonde=$2
+shift 2
+readonly kSaute=77
+readonly wine64=/usr/lib/wine/wine64 wine32=/usr/lib/wine/wine
+export WINEPREFIX=$prefixe WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+# C.UTF-8, présente partout : wine nomme alors les fichiers de la machine en UTF-8 (avec une
+# langue absente ou C, « é » ne passe pas) et prend la page de code ANSI 1252, celle d'un
+# Windows français, dans laquelle les pilotes d'essai écrivent leurs textes.
+export LC_ALL=C.UTF-8
+
+sortie=$(mktemp)
+trap 'rm -f "$sortie"' EXIT
+
+# Vrai quand la sortie prouve que le programme a tourné jusqu'au bout.
+Prouve() {
+  if [ "$1" -ef "$sonde" ]; then
+    grep -q '^sonde wine : ' "$2"
+  else
+    grep -q '^\[  PASSED  \]' "$2" && ! grep -q '^\[  FAILED  \]' "$2"
+  fi
+}
+
+# Taille des programmes de la sonde, lue dans son en-tête PE (champ Machine).
+Bits() {
+  local pe machine
+  pe=$(od -An -tu4 -j60 -N4 "$sonde" 2>/dev/null | tr -d ' ')
+  machine=$(od -An -tx2 -j$((pe + 4)) -N2 "$sonde" 2>/dev/null | tr -d ' ')
+  case $machine in
+    014c) echo 32 ;;
+    8664) echo 64 ;;
+    *) echo "?" ;;
+  esac
+}
+
+# Raison pour laquelle la machine ne peut pas faire tourner les programmes de la taille de la
+# sonde ; rien (statut 1) si elle le peut.
+Incapacite() {
+  [ -x "$wine64" ] || { echo "wine 64 bits absent ($wine64, paquet wine64)"; return 0; }
+  local bits message
+  bits=$(Bits)
+  if [ "$bits" = 32 ]; then
+    [ -x "$wine32" ] || { echo "wine 32 bits absent ($wine32, paquet wine32:i386)"; return 0; }
+    # Le chargeur 32 bits est un exécutable Linux 32 bits : le noyau peut le refuser.
+    message=$("$wine32" --version 2>&1) ||
+      { echo "le noyau ne lance pas les exécutables 32 bits (« ${message##*: } »)"; return 0; }
+  fi
+  local essai
+  essai=$(mktemp)
+  "$wine64" "$sonde" >"$essai" 2>&1
+  if Prouve "$sonde" "$essai"; then
+    rm -f "$essai"
+    return 1
+  fi
+  echo "wine ne démarre pas un programme $bits bits trivial ($(basename "$sonde")) :" \
+    "$(tr -d '\r' <"$essai" | tail -n 2 | tr '\n' ' ')"
+  rm -f "$essai"
+  return 0
+}
+
+"$wine64" "$@" 2>&1 | tee "$sortie"
+statut=${PIPESTATUS[0]}
+if [ "$statut" -eq 0 ] && Prouve "$1" "$sortie"; then
+  exit 0
+fi
+if raison=$(Incapacite); then
+  echo "SAUTÉ : $raison"
+  exit $kSaute
+fi
+if [ "$statut" -eq 0 ]; then
+  echo "ÉCHEC : statut 0 sans la preuve que $(basename "$1") a tourné jusqu'au bout"
+  exit 1
+fi
+echo "ÉCHEC : statut $statut"
+[ "$statut" -eq $kSaute ] && exit 1   # jamais pris pour un saut
+exit "$statut"
