@@ -11,10 +11,11 @@ duree=${2:-60}
 if [ "${3:-}" != "--xvfb" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$arbre" "$duree" --xvfb
 fi
-if grep -q "PE32+" <(file "$arbre/win32/lumo.exe"); then chargeur=/usr/lib/wine/wine64
-else chargeur=/usr/lib/wine/wine; fi
-export WINEPREFIX=$arbre/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-serveur=$(dirname "$chargeur")/wineserver
+# Un lumo.exe 32 bits tourne sous WoW64 dans le préfixe 64 bits de l'arbre.
+chargeur=/usr/lib/wine/wine64
+serveur=/usr/lib/wine/wineserver
+export WINEPREFIX=$arbre/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
 "$chargeur" wineboot --init >/dev/null 2>&1
 "$serveur" -p  # serveur persistant : les lancements mesurés le trouvent chaud
 trap '"$serveur" -k || true' EXIT

@@ -2,24 +2,31 @@
 # Installe en silence le programme d'installation sous wine, dans un préfixe neuf, lance le
 # lumo.exe installé depuis le dossier des pilotes (comme son raccourci) et y charge le
 # simulateur par les dialogues, puis désinstalle et vérifie que rien ne reste.
-# Usage : essai.sh <chargeur wine> <bits> <setup.exe> <telecommande.exe> <dossier de travail>
-# Code 77 (essai sauté) quand cette machine ne peut pas lancer de programme Windows de ce type.
+# Usage : essai.sh <bits> <setup.exe> <telecommande.exe> <sonde.exe> <dossier de travail>
+# La sonde est le programme trivial de l'arbre, de la même taille : quand wine ne la fait pas
+# tourner sur cette machine, l'essai est sauté avec sa raison (code 77), jamais réussi.
 set -euo pipefail
-wine=$1 bits=$2 setup=$3 telecommande=$4 travail=$5
+bits=$1 setup=$2 telecommande=$3 sonde=$4 travail=$5
+wine=/usr/lib/wine/wine64  # un programme 32 bits tourne sous WoW64 dans le préfixe 64 bits
 
 [ -n "${DISPLAY:-}" ] || { echo "lancer sous Xvfb (outils/teste le fait)"; exit 1; }
-[ -x "$wine" ] || { echo "sauté : $wine absent"; exit 77; }
+[ -x "$wine" ] || { echo "SAUTÉ : $wine absent"; exit 77; }
 
-export WINEPREFIX=$travail/prefixe WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-serveur=$(dirname "$wine")/wineserver
+export WINEPREFIX=$travail/prefixe WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+serveur=/usr/lib/wine/wineserver
 rm -rf "$WINEPREFIX"
 mkdir -p "$travail"
 "$wine" wineboot --init >/dev/null 2>&1 || true
 "$serveur" -w
 
-# Un programme Windows de ce type tourne-t-il ici ? wine peut finir à 0 sans l'avoir lancé.
-if ! "$wine" cmd /c echo lance-ici 2>/dev/null | grep -q lance-ici; then
-  echo "sauté : $wine ne lance pas de programme Windows sur cette machine"
+# wine peut finir à 0 sans avoir lancé un programme : la sonde doit dire sa ligne.
+if ! "$wine" "$sonde" 2>&1 | grep -q '^sonde wine : '; then
+  raison="wine ne fait pas tourner la sonde $bits bits"
+  if [ "$bits" = 32 ] && ! message=$(/usr/lib/wine/wine --version 2>&1); then
+    raison="le noyau ne lance pas les exécutables 32 bits (« ${message##*: } »)"
+  fi
+  echo "SAUTÉ : $raison"
   exit 77
 fi
 

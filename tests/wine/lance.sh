@@ -24,10 +24,13 @@ export LC_ALL=C.UTF-8
 sortie=$(mktemp)
 trap 'rm -f "$sortie"' EXIT
 
-# Vrai quand la sortie prouve que le programme a tourné jusqu'au bout.
+# Vrai quand la sortie prouve que le programme a tourné jusqu'au bout. LUMO_PREUVE donne la
+# ligne attendue d'un programme qui n'est pas un programme de GoogleTest.
 Prouve() {
   if [ "$1" -ef "$sonde" ]; then
     grep -q '^sonde wine : ' "$2"
+  elif [ -n "${LUMO_PREUVE:-}" ]; then
+    grep -q "$LUMO_PREUVE" "$2"
   else
     grep -q '^\[  PASSED  \]' "$2" && ! grep -q '^\[  FAILED  \]' "$2"
   fi
