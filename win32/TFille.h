@@ -35,7 +35,7 @@ class TFille {
   // Place dans la mère (-1 : la largeur ou la hauteur reste celle du contrôle).
   virtual void Pose(int gauche, int haut, int largeur, int hauteur);
   void Pose(const fenetre::TPlace& place) { Pose(place.gauche, place.haut, place.largeur, place.hauteur); }
-  RECT Rectangle() const;  // dans la mère
+  virtual RECT Rectangle() const;  // dans la mère
 
   // Pendant une disposition, rien ne se redessine ; la fenêtre redessine tout à la fin.
   class TSansDessin {

@@ -135,6 +135,7 @@ class TForm1 : public common::IFenetre {
   void OnDpiChanged(int ppp, const RECT& suggere);
   void OnActivate(UINT etat);
   void OnShowWindow(bool montree, UINT cause);
+  void OnGetMinMaxInfo(MINMAXINFO& limites);
   void OnPaint();
   void OnDestroy();
 

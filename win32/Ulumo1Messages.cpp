@@ -53,6 +53,9 @@ LRESULT TForm1::Traite(UINT message, WPARAM w, LPARAM l) {
     case WM_SHOWWINDOW:
       OnShowWindow(w != FALSE, static_cast<UINT>(l));
       break;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(l));
+      return 0;
     case WM_PAINT:
       OnPaint();
       return 0;
@@ -111,6 +114,10 @@ void TForm1::OnActivate(UINT etat) {
 void TForm1::OnShowWindow(bool montree, UINT cause) {
   if (montree && cause == 0) PageMontree(pages_[pagecontrol1.Courant()]->Sorte());
 }
+
+// Aucune taille minimale, comme la fenêtre Qt : une toute petite fenêtre garde une police
+// d'au moins un point.
+void TForm1::OnGetMinMaxInfo(MINMAXINFO& limites) { limites.ptMinTrackSize = {1, 1}; }
 
 void TForm1::OnPaint() {
   PAINTSTRUCT ps;
