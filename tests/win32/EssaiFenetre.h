@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <memory>
 #include <string_view>
 
@@ -29,6 +33,20 @@ class EssaiFenetre : public ::testing::Test {
     const HWND controle = ParNom(fenetre->Handle(), nom);
     EXPECT_NE(controle, nullptr) << "contrôle absent : " << nom;
     return controle;
+  }
+
+  // Clic réel sur l'onglet n ; faux si la page n'est pas devenue la page active.
+  bool MontreOnglet(int n) {
+    const HWND classeur = fenetre->pagecontrol1.Handle();
+    RECT r{};
+    SendMessageW(classeur, TCM_GETITEMRECT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(&r));
+    const POINT p = Ecran(classeur, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    Appuie(p);
+    Relache(p);
+    return Attend([this, n] {
+      return fenetre->pagecontrol1.Courant() == n &&
+             IsWindowVisible(fenetre->Page(fenetre::kPages[n].page).Handle());
+    });
   }
 
   std::unique_ptr<TForm1> fenetre;

@@ -1,5 +1,7 @@
 #include "Saisie.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "Outils.h"
@@ -66,6 +68,11 @@ void Clic(HWND controle, bool droit) {
 void DoubleClic(HWND controle, bool droit) {
   Clic(controle, droit);
   Clic(controle, droit);
+}
+
+void Digere() {
+  const bool vide = Attend([] { return (HIWORD(GetQueueStatus(QS_INPUT)) & QS_INPUT) == 0; });
+  if (!vide) ADD_FAILURE() << "entrées réelles jamais traitées";
 }
 
 void Touche(WORD touche) { Envoie({Clavier(touche, 0, 0), Clavier(touche, 0, KEYEVENTF_KEYUP)}); }

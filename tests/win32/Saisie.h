@@ -20,6 +20,10 @@ void Relache(POINT ecran, bool droit = false);
 void Clic(HWND controle, bool droit = false);
 void DoubleClic(HWND controle, bool droit = false);
 
+// Les entrées réelles arrivent par la file du fil : Digere pompe jusqu'à ce qu'il n'en reste
+// aucune, tout ce qui a été envoyé avant est alors traité (un clic sans effet l'est aussi).
+void Digere();
+
 void Touche(WORD touche);
 // Touche avec Maj ou Ctrl enfoncée.
 void ToucheAvec(WORD modificateur, WORD touche);

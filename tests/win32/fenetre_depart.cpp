@@ -71,14 +71,6 @@ RECT Onglet(HWND classeur, int n) {
   return r;
 }
 
-// Clic réel au milieu d'un onglet.
-void CliqueOnglet(HWND classeur, int n) {
-  const RECT r = Onglet(classeur, n);
-  const POINT p = Ecran(classeur, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  Appuie(p);
-  Relache(p);
-}
-
 }  // namespace
 
 class Depart : public EssaiFenetre {};
@@ -224,18 +216,13 @@ TEST_F(Depart, AideDeDixNeufLignes) {
 // onglets.
 TEST_F(Depart, AideRefaiteAuRetour) {
   const HWND aide = Controle("Label2");
-  const HWND classeur = Controle("pagecontrol1");
   const std::string premiere = Texte(aide);
   EXPECT_EQ(premiere, fenetre::TexteAide());
   for (int page : {0, 2}) {
-    CliqueOnglet(classeur, page);
-    ASSERT_TRUE(Attend([&] { return fenetre->pagecontrol1.Courant() == page; }));
-    EXPECT_TRUE(IsWindowVisible(fenetre->Page(fenetre::kPages[page].page).Handle()));
+    ASSERT_TRUE(MontreOnglet(page));
     EXPECT_FALSE(IsWindowVisible(fenetre->Aide.Handle()));
     fenetre->Label2.FixeLegende("Label2");
-    CliqueOnglet(classeur, 4);
-    ASSERT_TRUE(Attend([&] { return fenetre->pagecontrol1.Courant() == 4; }));
-    EXPECT_TRUE(IsWindowVisible(fenetre->Aide.Handle()));
+    ASSERT_TRUE(MontreOnglet(4));
     EXPECT_EQ(Texte(aide), premiere);
   }
 }
