@@ -5,11 +5,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "EssaiFenetre.h"
 #include "fenetre/Description.h"
 #include "fenetre/Disposition.h"
+#include "win32/Larges.h"
 
 using common::TGenre;
 
@@ -203,4 +205,76 @@ TEST_F(Disposition, NomsAuDessusDesValeurs) {
     const POINT commun{nom.left + 1, nom.top + 1};
     EXPECT_EQ(ChildWindowFromPointEx(page, commun, CWP_ALL), Controle(kNomsEA[k])) << k;
   }
+}
+
+// Démarrage sur un écran à 144 ppp : place et taille de départ à l'échelle, disposition et
+// polices à cette densité. Les points par pouce se lisent au démarrage d'un programme : un
+// programme relancé (ce même essai, cas enfant) les trouve dans le registre de wine.
+namespace {
+
+const char kFiltreEnfant[] = "Disposition.DISABLED_DemarrageSurEcranA144ppp";
+const std::string kTemoinEnfant = ::testing::TempDir() + "lumo_ppp_144_enfant";
+
+// Points par pouce de l'écran, le temps d'un essai (HKCU\Control Panel\Desktop\LogPixels).
+class TPppDuRegistre {
+ public:
+  explicit TPppDuRegistre(DWORD ppp) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
+                    nullptr, &cle_, nullptr);
+    DWORD taille = sizeof precedent_;
+    avait_ = RegQueryValueExW(cle_, L"LogPixels", nullptr, nullptr,
+                              reinterpret_cast<BYTE*>(&precedent_), &taille) == ERROR_SUCCESS;
+    RegSetValueExW(cle_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&ppp), sizeof ppp);
+  }
+  ~TPppDuRegistre() {
+    if (avait_)
+      RegSetValueExW(cle_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&precedent_),
+                     sizeof precedent_);
+    else
+      RegDeleteValueW(cle_, L"LogPixels");
+    RegCloseKey(cle_);
+  }
+  TPppDuRegistre(const TPppDuRegistre&) = delete;
+  TPppDuRegistre& operator=(const TPppDuRegistre&) = delete;
+
+ private:
+  HKEY cle_ = nullptr;
+  DWORD precedent_ = 0;
+  bool avait_ = false;
+};
+
+}  // namespace
+
+TEST_F(Disposition, DISABLED_DemarrageSurEcranA144ppp) {
+  ASSERT_EQ(fenetre->Ppp(), 144);
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  EXPECT_EQ(r, (RECT{254, 198, 254 + 962, 198 + 578})) << EnTexte(r);
+  VerifieDisposition(962, 578, 144);
+  EXPECT_EQ(Police(Controle("valeurEA0")).lfHeight, -56);  // 28 points à 144 ppp
+  if (!HasFailure()) std::fclose(std::fopen(kTemoinEnfant.c_str(), "w"));
+}
+
+TEST(DispositionAuDemarrage, EcranA144ppp) {
+  std::remove(kTemoinEnfant.c_str());
+  DWORD fin = 1;
+  {
+    const TPppDuRegistre ppp(144);
+    wchar_t programme[MAX_PATH];
+    GetModuleFileNameW(nullptr, programme, MAX_PATH);
+    std::wstring ligne = L"\"" + std::wstring(programme) + L"\" --gtest_also_run_disabled_tests " +
+                         L"--gtest_filter=" + EnLarge(kFiltreEnfant);
+    STARTUPINFOW demarrage{};
+    demarrage.cb = sizeof demarrage;
+    PROCESS_INFORMATION enfant{};
+    ASSERT_TRUE(CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                               &demarrage, &enfant));
+    WaitForSingleObject(enfant.hProcess, INFINITE);
+    GetExitCodeProcess(enfant.hProcess, &fin);
+    CloseHandle(enfant.hThread);
+    CloseHandle(enfant.hProcess);
+  }
+  EXPECT_EQ(fin, 0u);
+  // L'enfant a vraiment fait l'essai, jusqu'au bout.
+  EXPECT_EQ(std::remove(kTemoinEnfant.c_str()), 0);
 }
