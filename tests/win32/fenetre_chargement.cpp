@@ -257,6 +257,13 @@ TEST_F(Chargement, GestionnairesParIndice) {
   for (int k = 0; k < 4; ++k)
     EXPECT_EQ(Texte(Controle(kVoies[8 + k].valeur)), "1" + std::to_string(k) + ".00000000");
 
+  // Ctrl+Tab depuis une édition : la page suivante, le focus passe aux onglets.
+  Clic(Controle("valeurSA0"));
+  ASSERT_TRUE(Attend([&] { return GetFocus() == Controle("valeurSA0"); }));
+  ToucheAvec(VK_CONTROL, VK_TAB);
+  ASSERT_TRUE(Attend([&] { return fenetre->pagecontrol1.Courant() == 2; }));
+  EXPECT_EQ(GetFocus(), Controle("pagecontrol1"));
+
   Clic(Controle("boutonfichiers"));
   ASSERT_TRUE(Attend([&] { return Texte(Controle("boutonfichiers")) == "fichiers inactifs"; }));
   EXPECT_EQ(FondPanneau(Controle("boutonfichiers")), GetSysColor(COLOR_BTNFACE));

@@ -259,12 +259,25 @@ TEST_F(Depart, Clavier) {
   // Vers l'arrière depuis choixpilote : le classeur, dernier de l'ordre de tabulation.
   ToucheAvec(VK_SHIFT, VK_TAB);
   ASSERT_TRUE(Attend([&] { return GetFocus() == classeur; }));
-  // Les flèches changent d'onglet, la nouvelle page se montre.
+  // Les flèches changent d'onglet, la nouvelle page se montre ; Ctrl+Tab et Ctrl+Maj+Tab
+  // aussi, en faisant le tour.
   Touche(VK_LEFT);
   ASSERT_TRUE(Attend([&] { return fenetre->pagecontrol1.Courant() == 3; }));
   EXPECT_TRUE(IsWindowVisible(fenetre->tabSB.Handle()));
+  ToucheAvec(VK_CONTROL, VK_TAB);
+  ASSERT_TRUE(Attend([&] { return fenetre->pagecontrol1.Courant() == 4; }));
+  ToucheAvec(VK_CONTROL, VK_TAB);
+  ASSERT_TRUE(Attend([&] { return fenetre->pagecontrol1.Courant() == 0; }));
+  EXPECT_TRUE(IsWindowVisible(fenetre->tabEA.Handle()));
+  EXPECT_FALSE(IsWindowVisible(fenetre->Aide.Handle()));
+  EXPECT_EQ(GetFocus(), classeur);
   Touche(VK_TAB);
   ASSERT_TRUE(Attend([&] { return GetFocus() == choix; }));
+  // Hors du classeur, Ctrl+Tab ne change pas de page.
+  ToucheAvec(VK_CONTROL, VK_TAB);
+  Digere();
+  EXPECT_EQ(fenetre->pagecontrol1.Courant(), 0);
+  EXPECT_EQ(GetFocus(), choix);
 }
 
 // Timer1 tourne à 200 ms dès la création ; SpinEdit1 ne la change pas, SpinEdit1Change si.
