@@ -13,6 +13,7 @@
 #include "fenetre/Aide.h"
 #include "fenetre/Description.h"
 #include "fenetre/Disposition.h"
+#include "win32/Boucle.h"
 
 namespace {
 
@@ -86,6 +87,22 @@ TEST_F(Depart, FenetreUnique) {
   // L'icône du programme, prise dans les ressources.
   EXPECT_NE(GetClassLongPtrW(Handle(), GCLP_HICON), 0u);
   EXPECT_EQ(static_cast<int>(GetClassLongPtrW(Handle(), GCLP_HBRBACKGROUND)), COLOR_BTNFACE + 1);
+}
+
+// Fermée par l'utilisateur, la fenêtre finit la boucle de messages (statut 0) ; détruite par
+// son propriétaire, elle ne la finit pas.
+TEST_F(Depart, FermeeParLUtilisateurFinitLeProgramme) {
+  MSG quitte;
+  const HWND fenetreFermee = Handle();
+  SendMessageW(fenetreFermee, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(fenetreFermee));
+  ASSERT_TRUE(PeekMessageW(&quitte, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  EXPECT_EQ(BoucleMessages(), 0);
+
+  fenetre = std::make_unique<TForm1>();
+  fenetre->Montre();
+  fenetre.reset();
+  EXPECT_FALSE(PeekMessageW(&quitte, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
 // Chaque contrôle de la description, à sa place, avec sa légende et son état de départ.
