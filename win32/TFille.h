@@ -15,7 +15,7 @@ class TFille {
   TFille() = default;
   TFille(const TFille&) = delete;
   TFille& operator=(const TFille&) = delete;
-  virtual ~TFille() = default;  // la fenêtre part avec sa mère
+  virtual ~TFille() = default;  // la fenêtre disparaît avec sa mère
 
   // Crée le contrôle décrit, enfant de mère : identifiant, légende, état de départ.
   virtual void Cree(HWND mere, const fenetre::TControle& controle) = 0;

@@ -244,7 +244,7 @@ TEST_F(Depart, AideRefaiteAuRetour) {
   }
 }
 
-// Le focus part de choixpilote ; Espace et Entrée le déclenchent ; Tab passe d'un contrôle à
+// Le focus commence sur choixpilote ; Espace et Entrée le déclenchent ; Tab passe d'un contrôle à
 // l'autre (reglages, désactivé, est sauté).
 TEST_F(Depart, Clavier) {
   const HWND choix = Controle("choixpilote");

@@ -47,7 +47,7 @@ void Programme(const std::string& sortie) {
     Tape(L"1/(x-0.5)");
     Touche(VK_RETURN);
   });
-  // La boîte fatale : ce qu'elle montre part sur la sortie d'erreur, que l'essai lit.
+  // La boîte fatale : ce qu'elle montre va sur la sortie d'erreur, que l'essai lit.
   repondeur.Ajoute([](HWND boite) {
     TMessageVu vu;
     if (!vu.Lit(boite)) return;

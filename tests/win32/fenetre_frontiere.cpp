@@ -348,7 +348,7 @@ TEST_F(Frontiere, Saisie) {
   }
 }
 
-// Le dialogue d'ouverture part du dossier courant et propose le nom gardé ; il rend le chemin
+// Le dialogue d'ouverture commence dans le dossier courant et propose le nom gardé ; il rend le chemin
 // choisi, ou rien quand on l'annule. Un nom se tape dans sa case, Entrée l'ouvre.
 TEST_F(Frontiere, DialogueOuvrir) {
   struct TCas {
