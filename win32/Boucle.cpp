@@ -3,7 +3,8 @@
 #include "win32/Ulumo1.h"
 
 void DistribueMessage(MSG& message) {
-  if (Form1 != nullptr && Form1->Handle() != nullptr && IsDialogMessageW(Form1->Handle(), &message))
+  if (Form1 != nullptr && Form1->Handle() != nullptr &&
+      (Form1->ToucheClasseur(message) || IsDialogMessageW(Form1->Handle(), &message)))
     return;
   TranslateMessage(&message);
   DispatchMessageW(&message);

@@ -1,5 +1,5 @@
-// Boucle de messages du programme. Chaque message passe d'abord par IsDialogMessage pour
-// Form1 : Tab, Maj+Tab, Espace et Entrée s'y comportent comme dans un dialogue.
+// Boucle de messages du programme. Chaque message passe d'abord par Form1 : Ctrl+Tab dans
+// le classeur, puis IsDialogMessage (Tab, Maj+Tab, Espace et Entrée comme dans un dialogue).
 #pragma once
 
 #include <windows.h>

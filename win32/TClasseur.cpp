@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "win32/Larges.h"
 
 void TClasseur::Cree(HWND mere, const fenetre::TControle& controle) {
@@ -39,6 +41,9 @@ RECT TClasseur::Affichage() const {
   RECT r{};
   GetClientRect(hwnd_, &r);
   SendMessageW(hwnd_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  // Classeur plus petit que ses onglets : une zone vide, pas renversée.
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
   MapWindowPoints(hwnd_, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
   return r;
 }

@@ -1,4 +1,4 @@
-// Classeur à onglets (contrôle d'onglets) ; les pages sont des fenêtres à part, posées sur
+// Classeur à onglets (contrôle d'onglets) ; les pages sont des fenêtres distinctes, posées sur
 // sa zone d'affichage.
 #pragma once
 

@@ -41,7 +41,7 @@ UINT TFille::DrapeauxPlace() {
 }
 
 void TFille::Pose(int gauche, int haut, int largeur, int hauteur) {
-  const RECT actuel = Rectangle();
+  const RECT actuel = TFille::Rectangle();
   if (largeur < 0) largeur = actuel.right - actuel.left;
   if (hauteur < 0) hauteur = actuel.bottom - actuel.top;
   if (actuel.left == gauche && actuel.top == haut && actuel.right - actuel.left == largeur &&

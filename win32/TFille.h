@@ -15,7 +15,7 @@ class TFille {
   TFille() = default;
   TFille(const TFille&) = delete;
   TFille& operator=(const TFille&) = delete;
-  virtual ~TFille() = default;  // la fenêtre part avec sa mère
+  virtual ~TFille() = default;  // la fenêtre disparaît avec sa mère
 
   // Crée le contrôle décrit, enfant de mère : identifiant, légende, état de départ.
   virtual void Cree(HWND mere, const fenetre::TControle& controle) = 0;
@@ -35,7 +35,7 @@ class TFille {
   // Place dans la mère (-1 : la largeur ou la hauteur reste celle du contrôle).
   virtual void Pose(int gauche, int haut, int largeur, int hauteur);
   void Pose(const fenetre::TPlace& place) { Pose(place.gauche, place.haut, place.largeur, place.hauteur); }
-  RECT Rectangle() const;  // dans la mère
+  virtual RECT Rectangle() const;  // dans la mère
 
   // Pendant une disposition, rien ne se redessine ; la fenêtre redessine tout à la fin.
   class TSansDessin {

@@ -78,7 +78,7 @@ LRESULT TPanneauBouton::Traite(UINT message, WPARAM w, LPARAM l) {
   }
 }
 
-// Le clic part au relâchement du bouton gauche sur le panneau, comme pour un bouton.
+// Le clic vient au relâchement du bouton gauche sur le panneau, comme pour un bouton.
 void TPanneauBouton::Relache(LPARAM position) {
   RECT r;
   GetClientRect(hwnd_, &r);

@@ -1,5 +1,5 @@
 // Panneau en relief qui sert de bouton : légende centrée, couleur de fond, texte grisé quand
-// il est désactivé. Le clic (BN_CLICKED à la mère) part au relâchement du bouton gauche sur
+// il est désactivé. Le clic (BN_CLICKED à la mère) vient au relâchement du bouton gauche sur
 // le panneau ; deux clics rapprochés sont deux clics, pas un double clic.
 #pragma once
 

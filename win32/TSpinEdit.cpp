@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -9,8 +10,8 @@ void TSpinEdit::Cree(HWND mere, const fenetre::TControle& controle) {
   CreeFenetre(WS_EX_CLIENTEDGE, L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, mere, controle,
               "");
   fleches_ = CreateWindowExW(0, UPDOWN_CLASSW, L"",
-                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | UDS_ALIGNRIGHT |
-                                 UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_HOTTRACK,
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | UDS_SETBUDDYINT |
+                                 UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_HOTTRACK,
                              0, 0, 0, 0, mere, nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(fleches_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(hwnd_), 0);
   SendMessageW(fleches_, UDM_SETRANGE32, static_cast<WPARAM>(INT_MIN), INT_MAX);
@@ -20,10 +21,25 @@ void TSpinEdit::Cree(HWND mere, const fenetre::TControle& controle) {
   if (!controle.actif) EnableWindow(fleches_, FALSE);
 }
 
+// Les flèches, larges des trois quarts de la hauteur, finissent la place ; l'édition prend le
+// reste. Posées ici plutôt que par UDS_ALIGNRIGHT, qui les fait mordre sur la bordure.
 void TSpinEdit::Pose(int gauche, int haut, int largeur, int hauteur) {
-  TFille::Pose(gauche, haut, largeur, hauteur);
-  // Les flèches reprennent leur place à droite de l'édition, qu'elles rétrécissent.
-  SendMessageW(fleches_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(hwnd_), 0);
+  const RECT actuel = Rectangle();
+  if (largeur < 0) largeur = actuel.right - actuel.left;
+  if (hauteur < 0) hauteur = actuel.bottom - actuel.top;
+  const int fleches = std::min(largeur, hauteur * 3 / 4);
+  TFille::Pose(gauche, haut, largeur - fleches, hauteur);
+  SetWindowPos(fleches_, nullptr, gauche + largeur - fleches, haut, fleches, hauteur,
+               DrapeauxPlace());
+}
+
+RECT TSpinEdit::Rectangle() const {
+  RECT edition = TFille::Rectangle(), fleches{};
+  GetWindowRect(fleches_, &fleches);
+  MapWindowPoints(HWND_DESKTOP, GetParent(fleches_), reinterpret_cast<POINT*>(&fleches), 2);
+  RECT tout;
+  UnionRect(&tout, &edition, &fleches);
+  return tout;
 }
 
 int TSpinEdit::Valeur() const {

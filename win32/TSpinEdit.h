@@ -9,6 +9,7 @@ class TSpinEdit : public TFille {
   // L'édition et ses flèches se partagent la place.
   void Pose(int gauche, int haut, int largeur, int hauteur) override;
   using TFille::Pose;
+  RECT Rectangle() const override;  // l'édition et ses flèches
 
   int Valeur() const;
   void FixeValeur(int valeur);

@@ -117,6 +117,10 @@ class TForm1 : public common::IFenetre {
   // Boîte de l'arrêt fatal : information, titre « Information », un seul bouton « &Oui ».
   static void PresenteFatal(const std::string& message);
 
+  // Ctrl+Tab, Ctrl+Maj+Tab, Ctrl+Page suivante ou précédente quand le focus est dans le
+  // classeur : page suivante ou précédente. Vrai si le message est pris.
+  bool ToucheClasseur(const MSG& message);
+
   // Contrôle de la description commune, par son identifiant ; nul s'il n'existe pas.
   TFille* Controle(int id);
   // Page de la description commune.
@@ -135,6 +139,7 @@ class TForm1 : public common::IFenetre {
   void OnDpiChanged(int ppp, const RECT& suggere);
   void OnActivate(UINT etat);
   void OnShowWindow(bool montree, UINT cause);
+  void OnGetMinMaxInfo(MINMAXINFO& limites);
   void OnPaint();
   void OnDestroy();
 

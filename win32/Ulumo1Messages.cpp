@@ -53,6 +53,9 @@ LRESULT TForm1::Traite(UINT message, WPARAM w, LPARAM l) {
     case WM_SHOWWINDOW:
       OnShowWindow(w != FALSE, static_cast<UINT>(l));
       break;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(l));
+      return 0;
     case WM_PAINT:
       OnPaint();
       return 0;
@@ -112,6 +115,10 @@ void TForm1::OnShowWindow(bool montree, UINT cause) {
   if (montree && cause == 0) PageMontree(pages_[pagecontrol1.Courant()]->Sorte());
 }
 
+// Aucune taille minimale, comme la fenêtre Qt : une toute petite fenêtre garde une police
+// d'au moins un point.
+void TForm1::OnGetMinMaxInfo(MINMAXINFO& limites) { limites.ptMinTrackSize = {1, 1}; }
+
 void TForm1::OnPaint() {
   PAINTSTRUCT ps;
   BeginPaint(hwnd_, &ps);
@@ -132,7 +139,28 @@ void TForm1::MontrePage(int index) {
   pages_[index]->Montre(true);
   for (int n = 0; n < fenetre::kNbPages; ++n)
     if (n != index) pages_[n]->Montre(false);
+  // Le focus ne reste pas sur un contrôle caché : il passe aux onglets.
+  const HWND focus = GetFocus();
+  if (IsWindowVisible(hwnd_) && focus != nullptr && IsChild(hwnd_, focus) && !IsWindowVisible(focus))
+    SetFocus(pagecontrol1.Handle());
   if (IsWindowVisible(hwnd_)) PageMontree(pages_[index]->Sorte());
+}
+
+bool TForm1::ToucheClasseur(const MSG& message) {
+  if (message.message != WM_KEYDOWN || (GetKeyState(VK_CONTROL) & 0x8000) == 0) return false;
+  const bool arriere = GetKeyState(VK_SHIFT) & 0x8000;
+  int pas = 0;
+  if (message.wParam == VK_TAB) pas = arriere ? -1 : 1;
+  if (message.wParam == VK_NEXT) pas = 1;
+  if (message.wParam == VK_PRIOR) pas = -1;
+  const HWND focus = GetFocus();
+  bool dedans = focus != nullptr && focus == pagecontrol1.Handle();
+  for (const TPage* page : pages_) dedans = dedans || IsChild(page->Handle(), focus);
+  if (pas == 0) return false;
+  // Hors du classeur, Ctrl+Tab ne fait rien (IsDialogMessage y verrait un Tab).
+  if (!dedans) return message.wParam == VK_TAB;
+  MontrePage((pagecontrol1.Courant() + pas + fenetre::kNbPages) % fenetre::kNbPages);
+  return true;
 }
 
 void TForm1::PageMontree(fenetre::TPage page) {
