@@ -121,7 +121,7 @@ TEST_F(Chargement, ChargeLeSimulateur) {
   // La même bibliothèque, vue de l'essai.
   const driver::TPilote pilote = driver::ChargePilote(chemin);
   ASSERT_TRUE(pilote.stddetail != nullptr && pilote.stdcalibration != nullptr);
-  EXPECT_EQ(Texte(Handle()), pilote.stddetail());
+  EXPECT_EQ(Texte(Handle()), driver::CopieTexte(pilote.stddetail()));  // en UTF-8
   EXPECT_TRUE(Actif(Controle("reglages")));
   EXPECT_TRUE(Actif(Controle("boutonfichiers")));
   for (TGenre genre : {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB})
