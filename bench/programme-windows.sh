@@ -16,9 +16,10 @@ chargeur=/usr/lib/wine/wine64
 serveur=/usr/lib/wine/wineserver
 export WINEPREFIX=$arbre/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
-"$chargeur" wineboot --init >/dev/null 2>&1
+"$serveur" -k 2>/dev/null || true
 "$serveur" -p  # serveur persistant : les lancements mesurés le trouvent chaud
 trap '"$serveur" -k || true' EXIT
+"$chargeur" wineboot --init >/dev/null 2>&1
 
 en_windows() { "$chargeur" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 lumo=$(en_windows "$arbre/win32/lumo.exe")
@@ -27,7 +28,7 @@ telecommande=$arbre/tests/telecommande/telecommande.exe
 
 temps=()
 for n in 1 2 3 4 5; do
-  t=$("$chargeur" "$telecommande" "$lumo" "$pilotes" | sed -n 's/^fenêtre montrée en \([0-9]*\) ms$/\1/p')
+  t=$("$chargeur" "$telecommande" "$lumo" "$pilotes" | tr -d '\r' | sed -n 's/^fenêtre montrée en \([0-9]*\) ms$/\1/p')
   temps+=("$t")
 done
 echo "lancement jusqu'à la fenêtre (ms) : ${temps[*]} ; médiane $(printf '%s\n' "${temps[@]}" | sort -n | sed -n 3p)"

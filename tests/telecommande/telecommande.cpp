@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
     std::set<std::vector<std::string>> vues;
     FILETIME creation, fin, noyau0, utilisateur0, noyau1, utilisateur1;
     GetProcessTimes(pi.hProcess, &creation, &fin, &noyau0, &utilisateur0);
-    const ULONGLONG arret = GetTickCount64() + 1000ull * secondes;
+    const ULONGLONG debutScrutation = GetTickCount64();
+    const ULONGLONG arret = debutScrutation + 1000ull * secondes;
     while (GetTickCount64() < arret) {
       const std::vector<std::string> valeurs = Valeurs(lumo);
       if (valeurs.empty()) Echec("aucune entrée analogique découverte");
@@ -242,7 +243,9 @@ int main(int argc, char** argv) {
         for (const std::string& v : valeurs) std::printf(" [%s]", v.c_str());
         std::printf("\n");
       }
-      Sleep(100);
+      // Les deux premières secondes suffisent à voir les valeurs changer ; au-delà, rien ne
+      // sollicite lumo.exe, pour que son CPU mesuré soit le sien.
+      Sleep(GetTickCount64() < debutScrutation + 2000 ? 100 : 1000);
     }
     GetProcessTimes(pi.hProcess, &creation, &fin, &noyau1, &utilisateur1);
     std::printf("CPU pendant %d s : %.2f s\n", secondes,
