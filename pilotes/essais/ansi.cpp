@@ -10,14 +10,14 @@ namespace {
 
 void RemetEtat() {}
 
-char kLong[301];
+char texteLong[301];
 
 const char* NomEA(int32_t i) {
-  if (kLong[0] == '\0') std::memset(kLong, '\xE9', sizeof kLong - 1);  // 300 « é »
+  if (texteLong[0] == '\0') std::memset(texteLong, '\xE9', sizeof texteLong - 1);  // 300 « é »
   switch (i) {
     case 0: return "Temp\xE9rature";
     case 1: return "Co\xFBt \x80/h";
-    case 2: return kLong;
+    case 2: return texteLong;
     default: return nullptr;
   }
 }

@@ -73,8 +73,11 @@ Incapacite() {
   return 0
 }
 
-"$wine64" "$@" 2>&1 | tee "$sortie"
-statut=${PIPESTATUS[0]}
+# Sortie dans un fichier, pas dans un tube : wineserver, quand ce programme le démarre, en
+# hériterait et ferait attendre ici la fin des programmes lancés à côté.
+"$wine64" "$@" >"$sortie" 2>&1
+statut=$?
+cat "$sortie"
 if [ "$statut" -eq 0 ] && Prouve "$1" "$sortie"; then
   exit 0
 fi
