@@ -137,7 +137,7 @@ class TForm1 : public common::IFenetre {
   void OnTimer(UINT_PTR id);
   LRESULT OnCtlColorStatic(HDC dc, HWND controle, WPARAM w, LPARAM l);
   void OnDpiChanged(int ppp, const RECT& suggere);
-  void OnActivate(UINT etat);
+  void OnActivate(UINT etat, bool reduite);
   void OnShowWindow(bool montree, UINT cause);
   void OnGetMinMaxInfo(MINMAXINFO& limites);
   void OnPaint();

@@ -44,8 +44,8 @@ LRESULT TForm1::Traite(UINT message, WPARAM w, LPARAM l) {
       OnDpiChanged(HIWORD(w), *reinterpret_cast<const RECT*>(l));
       return 0;
     case WM_ACTIVATE:
-      if (HIWORD(w) != 0) break;  // réduite : rien à rendre
-      OnActivate(LOWORD(w));
+      OnActivate(LOWORD(w), HIWORD(w) != 0);
+      if (HIWORD(w) != 0) break;  // réduite : le focus reste à la fenêtre
       return 0;
     case WM_SETFOCUS:
       if (focus_ != nullptr && IsWindow(focus_)) SetFocus(focus_);
@@ -101,11 +101,11 @@ void TForm1::OnDpiChanged(int ppp, const RECT& suggere) {
 }
 
 // Le focus quitte la fenêtre avec elle et revient au même contrôle.
-void TForm1::OnActivate(UINT etat) {
+void TForm1::OnActivate(UINT etat, bool reduite) {
   if (etat == WA_INACTIVE) {
     const HWND focus = GetFocus();
     if (focus != nullptr && IsChild(hwnd_, focus)) focus_ = focus;
-  } else if (focus_ != nullptr && IsWindow(focus_)) {
+  } else if (!reduite && focus_ != nullptr && IsWindow(focus_)) {
     SetFocus(focus_);
   }
 }

@@ -271,6 +271,11 @@ TEST_F(Depart, Clavier) {
   const HWND classeur = Controle("pagecontrol1");
   Touche(VK_TAB);
   ASSERT_TRUE(Attend([&] { return GetFocus() == spin; }));
+  // Après une boîte modale, le focus revient où il était.
+  repondeur.Ajoute([](HWND) { Touche(VK_RETURN); });
+  fenetre->MontreErreur("Saisie numérique incorrecte.");
+  EXPECT_EQ(repondeur.Donnees(), 3);
+  EXPECT_EQ(GetFocus(), spin);
   ToucheAvec(VK_SHIFT, VK_TAB);
   ASSERT_TRUE(Attend([&] { return GetFocus() == choix; }));
   // Vers l'arrière depuis choixpilote : le classeur, dernier de l'ordre de tabulation.
