@@ -18,6 +18,7 @@ serveur=/usr/lib/wine/wineserver
 rm -rf "$WINEPREFIX"
 mkdir -p "$travail"
 "$wine" wineboot --init >/dev/null 2>&1 || true
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 "$serveur" -w
 
 # wine peut finir à 0 sans avoir lancé un programme : la sonde doit dire sa ligne.

@@ -21,6 +21,12 @@ export WINEPREFIX=$prefixe WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscor
 # Windows français, dans laquelle les pilotes d'essai écrivent leurs textes.
 export LC_ALL=C.UTF-8
 
+# Sans gestionnaire de fenêtres dans Xvfb, wine attend 2 s qu'il retire chaque fenêtre cachée :
+# les fenêtres du préfixe ne sont pas confiées au gestionnaire (réglage du pilote X11 de wine).
+if [ -f "$prefixe/user.reg" ] && ! grep -q '"Managed"="N"' "$prefixe/user.reg"; then
+  "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+fi
+
 sortie=$(mktemp)
 trap 'rm -f "$sortie"' EXIT
 
