@@ -97,6 +97,23 @@ TCapture::~TCapture() {
 
 COLORREF Pixel(HWND controle, POINT point) { return TCapture(controle).Pixel(point.x, point.y); }
 
+COLORREF FondEtiquette(HWND etiquette) {
+  RECT r;
+  GetClientRect(etiquette, &r);
+  return Pixel(etiquette, {r.right - 2, r.bottom / 2});
+}
+
+COLORREF FondPanneau(HWND panneau) {
+  RECT r;
+  GetClientRect(panneau, &r);
+  return Pixel(panneau, {3, r.bottom / 2});
+}
+
+std::string Natif(std::string chemin) {
+  std::replace(chemin.begin(), chemin.end(), '/', '\\');
+  return chemin;
+}
+
 SIZE TailleTexte(HWND controle, std::string_view texte) {
   const std::wstring large = EnLarge(texte);
   const HDC dc = GetDC(controle);

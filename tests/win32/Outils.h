@@ -43,6 +43,11 @@ class TCapture {
 };
 // Couleur d'un point du contrôle.
 COLORREF Pixel(HWND controle, POINT point);
+// Fond d'une étiquette (à droite de son texte) ou d'un panneau (à gauche de sa légende).
+COLORREF FondEtiquette(HWND etiquette);
+COLORREF FondPanneau(HWND panneau);
+// Chemin aux séparateurs de Windows, tel qu'on le tape dans un dialogue.
+std::string Natif(std::string chemin);
 // Taille de ce texte dans la police du contrôle, lignes séparées par CR, LF ou CR LF.
 SIZE TailleTexte(HWND controle, std::string_view texte);
 

@@ -21,29 +21,12 @@ namespace {
 
 const COLORREF kLime = RGB(0, 255, 0);
 
-std::string Natif(std::string chemin) {
-  for (char& c : chemin)
-    if (c == '/') c = '\\';
-  return chemin;
-}
-
 // Ce que l'essai a vu des deux dialogues d'un chargement.
 struct TVu {
   int reponses = 0;
   std::string titreDialogue, dossier, filtre, caseNom;
   TMessageVu confirmation;
 };
-
-COLORREF FondEtiquette(HWND etiquette) {
-  RECT r;
-  GetClientRect(etiquette, &r);
-  return Pixel(etiquette, {r.right - 2, r.bottom / 2});
-}
-COLORREF FondPanneau(HWND panneau) {
-  RECT r;
-  GetClientRect(panneau, &r);
-  return Pixel(panneau, {3, r.bottom / 2});
-}
 
 }  // namespace
 

@@ -41,23 +41,6 @@ std::set<std::string> Differences(const TCliche& avant, const TCliche& apres) {
   return noms;
 }
 
-// Fond d'une étiquette (à droite de son texte) ou d'un panneau (à gauche de sa légende).
-COLORREF FondEtiquette(HWND etiquette) {
-  RECT r;
-  GetClientRect(etiquette, &r);
-  return Pixel(etiquette, {r.right - 2, r.bottom / 2});
-}
-COLORREF FondPanneau(HWND panneau) {
-  RECT r;
-  GetClientRect(panneau, &r);
-  return Pixel(panneau, {3, r.bottom / 2});
-}
-
-std::string Natif(std::string chemin) {
-  std::replace(chemin.begin(), chemin.end(), '/', '\\');
-  return chemin;
-}
-
 }  // namespace
 
 class Frontiere : public EssaiFenetre {};
