@@ -1,8 +1,10 @@
-// Fichiers texte d'une ligne : écriture par un temporaire renommé, lecture d'une ligne ou d'un
-// entier, textes des erreurs. Les opérations de la plate-forme sont dans Systeme*.cpp.
+// Fichiers texte d'une ligne : écriture par un temporaire renommé ou sur place, lecture d'une
+// ligne ou d'un entier, textes des erreurs. Les opérations de la plate-forme sont dans Systeme*.cpp.
 #include "exchange/FichierTexte.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "exchange/Systeme.h"
 
@@ -11,7 +13,6 @@ namespace exchange {
 namespace {
 
 constexpr int kCtrlZ = 26;
-constexpr std::size_t kMotMax = 32;
 
 int ChiffreDe(char c, int base) {
   int d = -1;
@@ -69,39 +70,54 @@ std::optional<int32_t> EntierDeMot(std::string_view mot) {
 
 // ---- Écriture ----
 
+std::string NomTemporaire(std::string_view nom) {
+  std::string temporaire = "." + std::string(nom) + "~";
+  if (temporaire.size() <= kNomFichierMax) return temporaire;
+  // Empreinte FNV-1a du nom entier : deux noms au même début gardent chacun leur temporaire.
+  uint32_t empreinte = 2166136261u;
+  for (const char c : nom) empreinte = (empreinte ^ static_cast<unsigned char>(c)) * 16777619u;
+  static constexpr char kHexa[] = "0123456789abcdef";
+  std::string suffixe = "~";
+  for (int decalage = 28; decalage >= 0; decalage -= 4) suffixe += kHexa[(empreinte >> decalage) & 15];
+  // Le début gardé s'arrête avant un octet de suite UTF-8 : pas de caractère coupé.
+  std::size_t garde = kNomFichierMax - 1 - suffixe.size();
+  while (garde > 0 && (static_cast<unsigned char>(nom[garde]) & 0xC0) == 0x80) --garde;
+  return "." + std::string(nom.substr(0, garde)) + suffixe;
+}
+
 TEcriture::~TEcriture() { Abandonne(); }
 
 void TEcriture::Abandonne() {
-  if (fd_ != kAucun) systeme::Ferme(fd_);
+  if (fd_ != kAucun) {
+    if (temporaire_.empty()) systeme::Ferme(fd_);
+    else systeme::Abandonne(fd_, temporaire_);
+  }
   fd_ = kAucun;
-  if (!temporaire_.empty()) systeme::Efface(temporaire_);
   temporaire_.clear();
 }
 
 bool TEcriture::Ouvre(const common::TLiaison& liaison) {
-  Abandonne();  // un temporaire resté d'une ouverture précédente
+  Abandonne();  // une ouverture précédente restée sans écriture
   if (!NomPermis(liaison)) return false;
   cible_ = *liaison;
 
   // Ce qu'une ouverture en écriture de la cible refuserait reste refusé.
   const systeme::TCible cible = systeme::ExamineCible(cible_);
-  if (!cible.permise) return false;
+  if (cible.maniere == systeme::TManiere::Sautee) return false;
 
-  const std::size_t barre = cible_.find_last_of(systeme::kSeparateurs);
-  const std::string dossier = barre == std::string::npos ? "" : cible_.substr(0, barre + 1);
-  const std::string nom = barre == std::string::npos ? cible_ : cible_.substr(barre + 1);
-  if (nom.empty()) return false;
-
-  // Nom caché, propre au processus ; un reste d'une exécution précédente fait passer au suivant.
-  static unsigned compteur = 0;
-  for (int essai = 0; essai < 100; ++essai) {
-    temporaire_ = dossier + "." + nom + ".~" + std::to_string(systeme::Processus()) + "-" +
-                  std::to_string(compteur++);
-    bool existe = false;
-    fd_ = systeme::CreeExclusif(temporaire_, cible.droits, existe);
-    if (!existe) break;
+  if (cible.maniere == systeme::TManiere::Remplacee) {
+    const std::size_t barre = cible_.find_last_of(systeme::kSeparateurs);
+    const std::size_t debut = barre == std::string::npos ? 0 : barre + 1;
+    if (debut == cible_.size()) return false;
+    temporaire_ = cible_.substr(0, debut) + NomTemporaire(std::string_view(cible_).substr(debut));
+    bool occupe = false;
+    fd_ = systeme::OuvreTemporaire(temporaire_, cible, occupe);
+    if (fd_ != kAucun) return true;
+    temporaire_.clear();
+    if (occupe) return false;  // une autre écriture de la même cible est en cours
+    // Temporaire impossible (dossier fermé, nom tenu par un autre utilisateur) : sur place.
   }
-  if (fd_ == kAucun) temporaire_.clear();
+  fd_ = systeme::OuvreSurPlace(cible_, cible.existe);
   return fd_ != kAucun;
 }
 
@@ -113,60 +129,61 @@ std::optional<TErreurES> TEcriture::EcritLigne(std::string_view ligne) {
   int erreur = systeme::EcritTout(fd_, contenu.data(), contenu.size());
   if (erreur == 0) {
     const TDescripteur fd = fd_;
+    const std::string temporaire = std::move(temporaire_);
     fd_ = kAucun;
-    erreur = systeme::FermeEtRemplace(fd, temporaire_, cible_);
+    temporaire_.clear();
+    erreur = temporaire.empty() ? systeme::FermeEcrit(fd) : systeme::FermeEtRemplace(fd, temporaire, cible_);
   }
   if (erreur != 0) {
     Abandonne();
     return ErreurSysteme(erreur);
   }
-  temporaire_.clear();
   return std::nullopt;
 }
 
 // ---- Lecture ----
 
-TLecture::~TLecture() {
-  if (fd_ != kAucun) systeme::Ferme(fd_);
-}
-
 bool TLecture::Ouvre(const common::TLiaison& liaison) {
+  taille_ = 0;
+  erreur_ = 0;
   if (!NomPermis(liaison)) return false;
-  fd_ = systeme::OuvreLecture(*liaison);
-  return fd_ != kAucun;
+  const TDescripteur fd = systeme::OuvreLecture(*liaison);
+  if (fd == kAucun) return false;
+  // Le début seulement : un fichier démesuré ne gèle pas la fenêtre.
+  while (taille_ < sizeof tampon_) {
+    const long n = systeme::Lit(fd, tampon_ + taille_, sizeof tampon_ - taille_, erreur_);
+    if (n <= 0) break;
+    taille_ += static_cast<std::size_t>(n);
+  }
+  systeme::Ferme(fd);
+  // Un fichier vide n'est pas encore écrit (un autre programme vient de le vider) : rien.
+  return taille_ > 0 || erreur_ != 0;
 }
 
-int TLecture::Octet() {
-  if (position_ < lus_) return static_cast<unsigned char>(tampon_[position_++]);
-  if (erreur_ != 0) return -1;
-  const long n = systeme::Lit(fd_, tampon_, sizeof tampon_, erreur_);
-  if (n <= 0) return -1;
-  lus_ = n;
-  position_ = 1;
-  return static_cast<unsigned char>(tampon_[0]);
-}
-
-std::optional<TErreurES> TLecture::LitLigne(std::string& ligne) {
-  ligne.clear();
-  for (int c = Octet(); c >= 0 && c != '\r' && c != kCtrlZ; c = Octet()) ligne += static_cast<char>(c);
+std::optional<TErreurES> TLecture::LitLigne(std::string& ligne) const {
   if (erreur_ != 0) return ErreurSysteme(erreur_);
+  const std::size_t borne = std::min(taille_, kLectureMax);
+  std::size_t fin = 0;
+  while (fin < borne && tampon_[fin] != '\r' && tampon_[fin] != kCtrlZ) ++fin;
+  ligne.assign(tampon_, fin);
   return std::nullopt;
 }
 
-std::optional<TErreurES> TLecture::LitEntier(int32_t& valeur) {
-  int c = Octet();
-  while (c >= 0 && c != kCtrlZ && c <= ' ') c = Octet();
-  std::string mot;
-  while (c > ' ' && mot.size() <= kMotMax) {
-    mot += static_cast<char>(c);
-    c = Octet();
-  }
+std::optional<TErreurES> TLecture::LitEntier(int32_t& valeur) const {
   if (erreur_ != 0) return ErreurSysteme(erreur_);
-  if (mot.empty()) {
+  // Les blancs ne se sautent que jusqu'à la borne ; un mot commencé avant peut la dépasser.
+  const std::size_t borne = std::min(taille_, kLectureMax);
+  std::size_t p = 0;
+  while (p < borne && tampon_[p] != kCtrlZ && static_cast<unsigned char>(tampon_[p]) <= ' ') ++p;
+  std::size_t fin = p;
+  if (p < borne)
+    while (fin < taille_ && static_cast<unsigned char>(tampon_[fin]) > ' ' && fin - p <= kMotMax) ++fin;
+  if (fin == p) {
     valeur = 0;
     return std::nullopt;
   }
-  // Un mot plus long que 32 caractères n'est pas tronqué en un autre nombre : il est refusé.
+  // Un mot plus long que kMotMax caractères n'est pas tronqué en un autre nombre : il est refusé.
+  const std::string_view mot(tampon_ + p, fin - p);
   const std::optional<int32_t> lu = mot.size() <= kMotMax ? EntierDeMot(mot) : std::nullopt;
   if (!lu) return ErreurCode(kNombreIncorrect);
   valeur = *lu;

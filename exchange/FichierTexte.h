@@ -2,6 +2,7 @@
 // entier, erreurs d'entrée/sortie et leurs textes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,9 +41,26 @@ TErreurES ErreurSysteme(int erreur);
 // hexadécimaux après « $ », « x » ou « 0x » ; dans l'intervalle des entiers signés 32 bits.
 std::optional<int32_t> EntierDeMot(std::string_view mot);
 
-// Écriture d'un fichier entier d'une ligne : le texte va dans un fichier temporaire du même
-// dossier, renommé ensuite sur la cible. Un lecteur voit l'ancienne ligne ou la nouvelle,
-// jamais un fichier vide ou à moitié écrit ; un lien posé sous le nom est remplacé, pas suivi.
+// Plus long nom de fichier (dernier élément d'un chemin), en octets : 255 sous Linux, et un
+// nom UTF-8 de 255 octets tient dans les 255 unités UTF-16 de Windows.
+constexpr std::size_t kNomFichierMax = 255;
+// Octets lus au plus au début d'un fichier : une ligne de fichier d'échange est un nombre.
+constexpr std::size_t kLectureMax = 4096;
+// Caractères d'un entier lu dans un fichier, au plus.
+constexpr std::size_t kMotMax = 32;
+
+// Nom du temporaire d'une cible, dans le même dossier : « .nom~ », ou, pour un nom trop long,
+// son début (sans couper un caractère UTF-8) suivi d'une empreinte du nom entier ; jamais plus
+// de kNomFichierMax octets. Toujours le même pour une cible : le temporaire laissé par un
+// programme arrêté pendant une écriture est repris par la suivante.
+std::string NomTemporaire(std::string_view nom);
+
+// Écriture d'un fichier entier d'une ligne. Quand le remplacement garde ce que garde une
+// écriture ordinaire (le propriétaire, le groupe, les droits, le seul nom du fichier, et un
+// dossier qui le permet), le texte va dans le temporaire, renommé ensuite sur la cible : un
+// lecteur voit l'ancienne ligne ou la nouvelle, jamais un fichier vide ou à moitié écrit, et un
+// lien posé sous le nom est remplacé, pas suivi. Sinon le fichier existant est vidé et réécrit
+// sur place, jamais à travers un lien.
 class TEcriture {
  public:
   TEcriture() = default;
@@ -50,10 +68,11 @@ class TEcriture {
   TEcriture& operator=(const TEcriture&) = delete;
   ~TEcriture();
 
-  // Crée le fichier temporaire. Faux quand l'ouverture échoue (pas de liaison, dossier
-  // absent ou interdit, cible qui est un dossier ou un fichier protégé) : voie sautée.
+  // Ouvre le temporaire ou la cible. Faux quand l'ouverture échoue (pas de liaison, dossier
+  // absent ou interdit, cible qui est un dossier ou un fichier protégé, temporaire tenu par une
+  // autre écriture) : voie sautée.
   bool Ouvre(const common::TLiaison& liaison);
-  // Écrit la ligne suivie de CR LF, ferme et met le fichier à la place de la cible.
+  // Écrit la ligne suivie de CR LF et ferme ; le temporaire prend la place de la cible.
   std::optional<TErreurES> EcritLigne(std::string_view ligne);
 
  private:
@@ -61,35 +80,27 @@ class TEcriture {
 
   TDescripteur fd_ = kAucun;
   std::string cible_;
-  std::string temporaire_;
+  std::string temporaire_;  // vide : écriture sur place
 };
 
-// Lecture d'un fichier existant, fermé à la destruction.
+// Lecture du début d'un fichier existant : Ouvre lit au plus kLectureMax octets (et de quoi
+// finir un entier commencé avant cette borne) et referme aussitôt.
 class TLecture {
  public:
-  TLecture() = default;
-  TLecture(const TLecture&) = delete;
-  TLecture& operator=(const TLecture&) = delete;
-  ~TLecture();
-
-  // Faux quand le fichier n'existe pas ou ne s'ouvre pas (pas de liaison, pas un fichier
-  // ordinaire, accès refusé) : voie sautée.
+  // Faux quand le fichier n'existe pas ou ne s'ouvre pas (pas de liaison, lien, pas un fichier
+  // ordinaire, accès refusé) et quand il est vide : pas encore écrit. Voie sautée.
   bool Ouvre(const common::TLiaison& liaison);
-  // Première ligne : jusqu'au premier CR, Ctrl-Z ou la fin ; un LF seul ne finit pas la ligne.
-  std::optional<TErreurES> LitLigne(std::string& ligne);
-  // Un entier : saute blancs et fins de ligne, lit un mot d'au plus 32 caractères.
-  // Un fichier vide (ou de blancs) donne 0.
-  std::optional<TErreurES> LitEntier(int32_t& valeur);
+  // Première ligne : jusqu'au premier CR, Ctrl-Z, la fin ou la borne ; un LF seul ne finit pas
+  // la ligne.
+  std::optional<TErreurES> LitLigne(std::string& ligne) const;
+  // Un entier : saute blancs et fins de ligne jusqu'à la borne, lit un mot d'au plus kMotMax
+  // caractères. Un fichier de blancs donne 0.
+  std::optional<TErreurES> LitEntier(int32_t& valeur) const;
 
  private:
-  // Prochain octet, ou -1 à la fin du fichier ; une erreur de lecture est rangée dans erreur_.
-  int Octet();
-
-  TDescripteur fd_ = kAucun;
-  char tampon_[512];
-  long lus_ = 0;
-  long position_ = 0;
-  int erreur_ = 0;
+  char tampon_[kLectureMax + kMotMax + 1];
+  std::size_t taille_ = 0;
+  int erreur_ = 0;  // erreur de lecture après l'ouverture
 };
 
 }  // namespace exchange

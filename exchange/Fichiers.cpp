@@ -82,11 +82,11 @@ bool TFichiers::FichiersSA() {
       Signale(*erreur);
       return false;
     }
-    // Une ligne différente lève le changement de l'édition, qui réécrit ce fichier ; une
-    // erreur de cette écriture finit aussi le tic.
-    const unsigned avant = erreurs_;
+    // Une ligne différente lève le changement de l'édition, qui n'écrit pas ce fichier : il
+    // tient déjà la ligne, et la réécrire perdrait ce qu'un autre programme y met entre-temps.
+    relue_ = i;
     fenetre_.FixeTexteSA(i, ligne);
-    if (erreurs_ != avant) return false;
+    relue_ = -1;
   }
   return true;
 }
@@ -114,7 +114,7 @@ bool TFichiers::FichiersSB() {
 
 void TFichiers::valeurSAChange(int k) {
   // Ni l'activation de l'édition ni le nom de la sortie ne comptent : une liaison vide saute.
-  if (!etat_.fichiersActifs || k < 0 || k >= 4) return;
+  if (!etat_.fichiersActifs || k < 0 || k >= 4 || k == relue_) return;
   Ecrit(etat_.fichierSA[k], [&] { return fenetre_.TexteSA(k); });
 }
 
@@ -135,7 +135,6 @@ bool TFichiers::Ecrit(const common::TLiaison& liaison, FTexte texte) {
 }
 
 void TFichiers::Signale(const TErreurES& erreur) {
-  ++erreurs_;
   ++boites_;
   fenetre_.MontreErreur(erreur.texte + ".");
   --boites_;

@@ -22,7 +22,8 @@ class TFichiers {
   // Blocs 5 à 8 du tic, chacun tant que les fichiers sont actifs. Faux quand une erreur
   // d'entrée/sortie a fini le tic (sa boîte a été montrée).
   bool Blocs();
-  // Changement du texte de l'édition de la sortie analogique k : réécrit son fichier.
+  // Changement du texte de l'édition de la sortie analogique k : réécrit son fichier, sauf
+  // quand le texte vient de ce fichier.
   void valeurSAChange(int k);
   // Étape fichier du clic sur la sortie binaire k : écrit le nouvel état.
   void EcritEtatSB(int k, int32_t etat);
@@ -43,8 +44,8 @@ class TFichiers {
 
   common::TLumoCommun& etat_;
   common::IFenetre& fenetre_;
+  int relue_ = -1;  // sortie analogique dont la ligne lue passe dans l'édition
   int boites_ = 0;
-  unsigned erreurs_ = 0;  // boîtes montrées depuis le départ
 };
 
 }  // namespace exchange

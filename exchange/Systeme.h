@@ -13,33 +13,46 @@ namespace exchange::systeme {
 // Séparateurs de dossiers d'un chemin.
 extern const char* const kSeparateurs;
 
-// Numéro du processus, qui rend propre à lui le nom d'un temporaire.
-unsigned long Processus();
+// Comment écrire la cible.
+enum class TManiere {
+  Sautee,     // une ouverture en écriture échouerait : dossier, fichier protégé, chemin absent
+  Remplacee,  // par le temporaire renommé, qui reçoit ses droits et son groupe
+  SurPlace,   // vidée et réécrite : le remplacement changerait son propriétaire ou ses autres
+              // noms, ou le dossier ne le permet pas
+};
 
-// Ce que l'écriture sait de la cible avant de la remplacer : permise ou non (un dossier, un
-// fichier protégé, un dossier absent ne le sont pas), et les droits à redonner au fichier qui
-// la remplace (POSIX ; 0 : ceux d'une création ordinaire).
 struct TCible {
-  bool permise;
-  unsigned droits;
+  TManiere maniere;
+  bool existe;      // la cible existe (fichier, lien ou autre)
+  unsigned droits;  // POSIX : droits à donner au temporaire
+  long groupe;      // POSIX : groupe à donner au temporaire ; -1 : celui de la création
 };
 TCible ExamineCible(const std::string& cible);
 
-// Crée un fichier neuf pour l'écriture, jamais un fichier qui existe déjà (existe est alors
-// levé) ; kAucun en cas d'échec.
-TDescripteur CreeExclusif(const std::string& chemin, unsigned droits, bool& existe);
+// Ouvre le temporaire, neuf ou laissé par une écriture interrompue : un fichier ordinaire à
+// nous, de ce seul nom, jamais un lien ; le vide, lui donne droits et groupe de la cible et le
+// réserve à cette écriture. kAucun s'il ne convient pas (occupe est levé quand une autre
+// écriture le tient).
+TDescripteur OuvreTemporaire(const std::string& chemin, const TCible& cible, bool& occupe);
+// Ouvre la cible pour l'écrire sur place : un fichier ordinaire existant, vidé, ou un fichier
+// neuf ; jamais à travers un lien. kAucun sinon.
+TDescripteur OuvreSurPlace(const std::string& chemin, bool existe);
 // Écrit tout ; l'erreur, ou 0.
 int EcritTout(TDescripteur fd, const char* donnees, std::size_t taille);
-// Ferme le fichier écrit et le met à la place de la cible ; l'erreur, ou 0.
+// Ferme un fichier écrit ; l'erreur, ou 0.
+int FermeEcrit(TDescripteur fd);
+// Met le temporaire écrit à la place de la cible et le ferme ; l'erreur, ou 0. Quand le
+// remplacement échoue, le temporaire est effacé.
 int FermeEtRemplace(TDescripteur fd, const std::string& temporaire, const std::string& cible);
+// Abandonne un temporaire ouvert : effacé, puis fermé.
+void Abandonne(TDescripteur fd, const std::string& temporaire);
 
-// Ouvre en lecture un fichier ordinaire existant (ni dossier, ni tube, ni périphérique), sans
-// jamais bloquer ; kAucun sinon.
+// Ouvre en lecture un fichier ordinaire existant (ni lien, ni dossier, ni tube, ni
+// périphérique), sans jamais bloquer ; kAucun sinon.
 TDescripteur OuvreLecture(const std::string& chemin);
 // Lit au plus taille octets : leur nombre, 0 à la fin, -1 en cas d'erreur (rangée dans erreur).
 long Lit(TDescripteur fd, char* tampon, std::size_t taille, int& erreur);
 
 void Ferme(TDescripteur fd);
-void Efface(const std::string& chemin);
 
 }  // namespace exchange::systeme

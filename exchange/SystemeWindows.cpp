@@ -46,25 +46,68 @@ namespace systeme {
 
 const char* const kSeparateurs = "\\/:";
 
-unsigned long Processus() { return ::GetCurrentProcessId(); }
+namespace {
+
+// Un fichier sur disque, ni point d'analyse (lien, jonction), ni nommé ailleurs (lien dur).
+bool FichierSimple(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION infos;
+  return ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &infos) &&
+         (infos.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
+         infos.nNumberOfLinks == 1;
+}
+
+// Vide un fichier ouvert en écriture ; faux en cas d'échec.
+bool Vide(HANDLE h) {
+  LARGE_INTEGER zero{};
+  return ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+}
+
+}  // namespace
 
 TCible ExamineCible(const std::string& cible) {
   // Refusés comme le refuserait une ouverture en écriture : un dossier, un fichier en lecture
   // seule, un dossier absent. Les droits suivent ceux du dossier.
+  const TCible sautee{TManiere::Sautee, false, 0, -1};
   const std::optional<std::wstring> nom = common::NomLarge(cible);
-  if (!nom) return {false, 0};
+  if (!nom) return sautee;
   const DWORD attributs = ::GetFileAttributesW(nom->c_str());
-  if (attributs == INVALID_FILE_ATTRIBUTES) return {::GetLastError() == ERROR_FILE_NOT_FOUND, 0};
-  return {(attributs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0, 0};
+  if (attributs == INVALID_FILE_ATTRIBUTES)
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND ? TCible{TManiere::Remplacee, false, 0, -1} : sautee;
+  if (attributs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return sautee;
+  return TCible{TManiere::Remplacee, true, 0, -1};
 }
 
-TDescripteur CreeExclusif(const std::string& chemin, unsigned, bool& existe) {
-  existe = false;
+TDescripteur OuvreTemporaire(const std::string& chemin, const TCible&, bool& occupe) {
+  occupe = false;
   const std::optional<std::wstring> nom = common::NomLarge(chemin);
   if (!nom) return kAucun;
-  const HANDLE h = ::CreateFileW(nom->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  existe = h == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS;
+  // Sans partage : la poignée réserve le temporaire à cette écriture.
+  const HANDLE h = ::CreateFileW(nom->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    occupe = ::GetLastError() == ERROR_SHARING_VIOLATION;
+    return kAucun;
+  }
+  if (!FichierSimple(h) || !Vide(h)) {
+    ::CloseHandle(h);
+    return kAucun;
+  }
+  return Descripteur(h);
+}
+
+TDescripteur OuvreSurPlace(const std::string& chemin, bool existe) {
+  const std::optional<std::wstring> nom = common::NomLarge(chemin);
+  if (!nom) return kAucun;
+  const HANDLE h = ::CreateFileW(nom->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, existe ? OPEN_EXISTING : CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return kAucun;
+  BY_HANDLE_FILE_INFORMATION infos;
+  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &infos) ||
+      (infos.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || !Vide(h)) {
+    ::CloseHandle(h);
+    return kAucun;
+  }
   return Descripteur(h);
 }
 
@@ -80,38 +123,53 @@ int EcritTout(TDescripteur fd, const char* donnees, std::size_t taille) {
   return 0;
 }
 
+int FermeEcrit(TDescripteur fd) { return ::CloseHandle(Poignee(fd)) ? 0 : Derniere(); }
+
 int FermeEtRemplace(TDescripteur fd, const std::string& temporaire, const std::string& cible) {
-  if (!::CloseHandle(Poignee(fd))) return Derniere();
-  // Un autre programme qui lit la cible à cet instant empêche de la remplacer : on réessaie
-  // pendant 50 ms au plus (une lecture dure bien moins), puis l'erreur est rapportée.
+  // Fermé d'abord : Windows ne renomme pas un fichier ouvert sans partage.
   const std::optional<std::wstring> depart = common::NomLarge(temporaire);
   const std::optional<std::wstring> arrivee = common::NomLarge(cible);
-  if (!depart || !arrivee) return ERROR_INVALID_NAME;
+  int erreur = FermeEcrit(fd);
+  if (erreur == 0 && (!depart || !arrivee)) erreur = ERROR_INVALID_NAME;
+  // Un autre programme qui lit la cible à cet instant empêche de la remplacer : on réessaie
+  // pendant 50 ms au plus (une lecture dure bien moins), puis l'erreur est rapportée.
   const ULONGLONG limite = ::GetTickCount64() + 50;
-  for (int essai = 0;; ++essai) {
+  for (int essai = 0; erreur == 0; ++essai) {
     if (::MoveFileExW(depart->c_str(), arrivee->c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
-    const int erreur = Derniere();
-    if ((erreur != ERROR_ACCESS_DENIED && erreur != ERROR_SHARING_VIOLATION) ||
-        ::GetTickCount64() >= limite)
-      return erreur;
+    const int echec = Derniere();
+    if ((echec != ERROR_ACCESS_DENIED && echec != ERROR_SHARING_VIOLATION) || ::GetTickCount64() >= limite) {
+      erreur = echec;
+      break;
+    }
     // D'abord sans attendre (la lecture finit d'ordinaire aussitôt), puis par pas d'une
     // milliseconde, décalés des réveils d'un lecteur qui attendrait lui aussi.
     if (essai < 100) ::SwitchToThread();
     else ::Sleep(1);
   }
+  if (depart) ::DeleteFileW(depart->c_str());
+  return erreur;
+}
+
+void Abandonne(TDescripteur fd, const std::string& temporaire) {
+  ::CloseHandle(Poignee(fd));
+  if (const std::optional<std::wstring> nom = common::NomLarge(temporaire)) ::DeleteFileW(nom->c_str());
 }
 
 TDescripteur OuvreLecture(const std::string& chemin) {
   // Partagé : l'autre programme peut écrire, remplacer ou effacer le fichier pendant la lecture.
+  // Le point d'analyse lui-même est ouvert, jamais ce qu'il désigne.
   const std::optional<std::wstring> nom = common::NomLarge(chemin);
   if (!nom) return kAucun;
   const HANDLE h = ::CreateFileW(nom->c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                 nullptr);
   if (h == INVALID_HANDLE_VALUE) return kAucun;
-  // Un fichier sur disque seulement : un nom de périphérique (COM1.EA0) ou un tube ne doit pas
-  // geler la fenêtre.
-  if (::GetFileType(h) != FILE_TYPE_DISK) {
+  // Un fichier sur disque seulement : un lien n'est pas lu, et un nom de périphérique
+  // (COM1.EA0) ou un tube ne doit pas geler la fenêtre.
+  BY_HANDLE_FILE_INFORMATION infos;
+  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &infos) ||
+      (infos.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
     ::CloseHandle(h);
     return kAucun;
   }
@@ -128,10 +186,6 @@ long Lit(TDescripteur fd, char* tampon, std::size_t taille, int& erreur) {
 }
 
 void Ferme(TDescripteur fd) { ::CloseHandle(Poignee(fd)); }
-
-void Efface(const std::string& chemin) {
-  if (const std::optional<std::wstring> nom = common::NomLarge(chemin)) ::DeleteFileW(nom->c_str());
-}
 
 }  // namespace systeme
 }  // namespace exchange

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "support/DossierTemporaire.h"
 #include "support/PlaceDisque.h"
 #include "support/Plateforme.h"
+#include "support/Utilisateurs.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -129,6 +134,84 @@ TEST_F(FichierTexte, UnLienPoseSousLeNomEstRemplaceSansToucherSaCible) {
   EXPECT_EQ(dossier.Lit("capteur.EB0"), "1\r\n");
 }
 
+// Dossiers partagés : Lumo tourne sous nobody (membre de users), l'autre programme sous daemon.
+// Le remplacement ne se fait que s'il garde propriétaire, groupe, droits et noms du fichier ;
+// sinon le fichier est réécrit sur place (même inode).
+TEST_F(FichierTexte, DansUnDossierPartageLeFichierGardeProprietaireGroupeDroitsEtNoms) {
+  if (!support::EnRoot()) GTEST_SKIP() << "il faut être root pour poser les fichiers d'un autre utilisateur";
+  using support::kDaemon, support::kGroupeDaemon, support::kNobody, support::kNogroup, support::kUsers;
+  struct Cas {
+    const char* cas;
+    const char* dossier;
+    mode_t modeDossier;
+    uid_t proprioDossier;
+    gid_t groupeDossier;
+    uid_t proprio;
+    gid_t groupe;
+    mode_t mode;
+    bool surPlace;
+  };
+  const Cas cas[] = {
+      {"dossier collant, fichier d'un autre", "collant", 01777, 0, 0, kDaemon, kGroupeDaemon, 0666, true},
+      {"fichier partagé par un groupe", "groupe", 02770, kDaemon, kUsers, kDaemon, kUsers, 0660, true},
+      {"dossier fermé, fichier ouvert", "ferme", 0755, 0, 0, 0, 0, 0666, true},
+      {"fichier à soi, groupe partagé", "a-soi", 0755, kNobody, kNogroup, kNobody, kUsers, 0660, false},
+      {"fichier à soi", "a-soi-seul", 0755, kNobody, kNogroup, kNobody, kNogroup, 0640, false},
+      {"fichier à soi sous deux noms", "lien-dur", 0755, kNobody, kNogroup, kNobody, kNogroup, 0644, true},
+  };
+  // L'ancien fichier reste ouvert : réécrit sur place, il montre la nouvelle ligne ; remplacé,
+  // l'ancienne.
+  std::map<std::string, std::ifstream> anciens;
+  for (const Cas& c : cas) {
+    const std::string dossierCas = dossier.Chemin(c.dossier);
+    const std::string fichier = std::string(c.dossier) + "/capteur.EA0";
+    ASSERT_EQ(::mkdir(dossierCas.c_str(), 0700), 0);
+    dossier.Ecrit(fichier, "ancienne valeur\r\n");
+    ASSERT_EQ(::chown(dossier.Chemin(fichier).c_str(), c.proprio, c.groupe), 0);
+    ASSERT_EQ(::chmod(dossier.Chemin(fichier).c_str(), c.mode), 0);
+    ASSERT_EQ(::chown(dossierCas.c_str(), c.proprioDossier, c.groupeDossier), 0);
+    ASSERT_EQ(::chmod(dossierCas.c_str(), c.modeDossier), 0);
+    anciens[c.cas].open(dossier.Chemin(fichier), std::ios::binary);
+  }
+  // Un second nom (lien dur) : le remplacement l'aurait détaché.
+  ASSERT_EQ(::link(dossier.Chemin("lien-dur/capteur.EA0").c_str(), dossier.Chemin("lien-dur/copie").c_str()), 0);
+  ASSERT_EQ(::chmod(dossier.Chemin().c_str(), 0755), 0);
+
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        support::DevientUtilisateur(kNobody, kNogroup, {kUsers});
+        int reussies = 0;
+        for (const Cas& c : cas)
+          for (const char* ligne : {"1.5", "2.25"}) reussies += !Ecrit(std::string(c.dossier) + "/capteur.EA0", ligne);
+        std::fprintf(stderr, "%d écritures réussies\n", reussies);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^12 écritures réussies");
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.cas);
+    const std::string fichier = std::string(c.dossier) + "/capteur.EA0";
+    EXPECT_EQ(dossier.Lit(fichier), "2.25\r\n");
+    struct stat etat;
+    ASSERT_EQ(::stat(dossier.Chemin(fichier).c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_uid, c.proprio);
+    EXPECT_EQ(etat.st_gid, c.groupe);
+    EXPECT_EQ(etat.st_mode & 07777, c.mode);
+    const std::string ancien{std::istreambuf_iterator<char>(anciens[c.cas]), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(ancien, c.surPlace ? "2.25\r\n" : "ancienne valeur\r\n");
+    // Aucun temporaire laissé.
+    std::vector<std::string> noms;
+    for (const fs::directory_entry& entree : fs::directory_iterator(dossier.Chemin(c.dossier)))
+      noms.push_back(entree.path().filename());
+    std::sort(noms.begin(), noms.end());
+    const std::vector<std::string> attendus =
+        std::string(c.dossier) == "lien-dur" ? std::vector<std::string>{"capteur.EA0", "copie"}
+                                             : std::vector<std::string>{"capteur.EA0"};
+    EXPECT_EQ(noms, attendus);
+  }
+  EXPECT_EQ(dossier.Lit("lien-dur/copie"), "2.25\r\n");
+}
+
 TEST_F(FichierTexte, LeFichierRemplaceGardeSesDroits) {
   dossier.Ecrit("capteur.EA1", "0\r\n");
   ::chmod(dossier.Chemin("capteur.EA1").c_str(), 0640);
@@ -154,10 +237,20 @@ TEST_F(FichierTexte, UneOuvertureQuiEchoueSauteSansRienLaisser) {
   EXPECT_FALSE(lecture.Ouvre(std::nullopt));
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB0")));  // absent
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.EA2")));  // un dossier
+  dossier.Ecrit("capteur.SA2", "");
+  EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SA2")));  // vide : pas encore écrit
 #if LUMO_ESSAIS_POSIX
   ASSERT_EQ(::mkfifo(dossier.Chemin("capteur.SB1").c_str(), 0600), 0);
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB1")));  // un tube nommé : ni blocage ni lecture
-  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.EA3", "capteur.SB1"}));
+  // Un lien n'est jamais lu : ni un secret de l'utilisateur, ni un fichier du système.
+  dossier.Ecrit("secret", "mot de passe\r\n");
+  ::chmod(dossier.Chemin("secret").c_str(), 0600);
+  fs::create_symlink(dossier.Chemin("secret"), dossier.Chemin("capteur.SA3"));
+  fs::create_symlink("/etc/passwd", dossier.Chemin("capteur.SB2"));
+  EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SA3")));
+  EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB2")));
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.EA3", "capteur.SA2", "capteur.SA3",
+                                              "capteur.SB1", "capteur.SB2", "secret"}));
 #else
   // Un fichier en lecture seule n'est pas remplacé ; un périphérique n'est pas lu.
   ASSERT_TRUE(::SetFileAttributesA(dossier.Chemin("capteur.EA3").c_str(), FILE_ATTRIBUTE_READONLY));
@@ -167,7 +260,7 @@ TEST_F(FichierTexte, UneOuvertureQuiEchoueSauteSansRienLaisser) {
   EXPECT_FALSE(lecture.Ouvre(std::string("NUL")));
   // Un nom qui n'est pas de l'UTF-8 (« é » en page de code 1252) n'est pas un nom.
   EXPECT_FALSE(ecriture.Ouvre(Lie("capteur\xE9.EA1")));
-  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.EA3"}));
+  EXPECT_EQ(Noms(), (std::vector<std::string>{"capteur.EA2", "capteur.EA3", "capteur.SA2"}));
 #endif
 }
 
@@ -199,15 +292,84 @@ TEST_F(FichierTexte, LesNomsHorsAsciiSontEcritsRemplacesEtLusSousLeurNom) {
   EXPECT_EQ(dossier.Lit("dossier é/capteur.EA0"), "2\r\n");
 }
 
+// Le temporaire tient dans la limite d'un nom de fichier dès que la cible y tient, quel que
+// soit le nombre d'écritures.
+TEST_F(FichierTexte, LesNomsLongsSEcriventSansRienLaisserDerriereEux) {
+  std::string accents = "x";
+  for (int i = 0; i < 124; ++i) accents += "é";
+  const std::vector<std::string> noms = {
+      std::string(196, 'c') + ".EA0", std::string(236, 'c') + ".EA0", std::string(247, 'c') + ".EA0",
+      std::string(251, 'c') + ".EA0",
+      std::string(251, 'c') + ".EA1",  // même début que le précédent : un autre temporaire
+      accents + "x.EA0",               // 254 octets
+  };
+  for (const std::string& nom : noms) {
+    SCOPED_TRACE(nom.size());
+    EXPECT_LE(exchange::NomTemporaire(nom).size(), exchange::kNomFichierMax);
+    for (int i = 0; i < 12; ++i) {
+      const std::string ligne = std::to_string(i * 1001);  // des longueurs qui changent
+      ASSERT_FALSE(Ecrit(nom, ligne));
+      ASSERT_EQ(dossier.Lit(nom), ligne + "\r\n");
+    }
+  }
+  EXPECT_NE(exchange::NomTemporaire(noms[3]), exchange::NomTemporaire(noms[4]));
+  std::vector<std::string> attendus = noms;
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(Noms(), attendus);
+}
+
+#if LUMO_ESSAIS_POSIX
+TEST_F(FichierTexte, UnTemporaireLaisseParUnProgrammeArretePendantLEcritureEstRepris) {
+  dossier.Ecrit("capteur.EA0", "ancien\r\n");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  // Arrêté entre l'ouverture et l'écriture : le temporaire reste.
+  EXPECT_EXIT(
+      {
+        TEcriture ecriture;
+        std::_Exit(ecriture.Ouvre(Lie("capteur.EA0")) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ASSERT_EQ(Noms().size(), 2u);
+  EXPECT_EQ(dossier.Lit("capteur.EA0"), "ancien\r\n");
+  EXPECT_FALSE(Ecrit("capteur.EA0", "1"));
+  EXPECT_EQ(dossier.Lit("capteur.EA0"), "1\r\n");
+  EXPECT_EQ(Noms(), std::vector<std::string>{"capteur.EA0"});
+}
+
+// Un fichier démesuré (creux : il ne prend pas de place) n'est lu qu'au début.
+TEST_F(FichierTexte, UnFichierDunGigaoctetNEstLuQuAuDebut) {
+  constexpr std::uintmax_t kGiga = std::uintmax_t{1} << 30;
+  dossier.Ecrit("capteur.SA0", "");
+  fs::resize_file(dossier.Chemin("capteur.SA0"), kGiga);
+  dossier.Ecrit("capteur.SB0", "");
+  fs::resize_file(dossier.Chemin("capteur.SB0"), kGiga);
+  {
+    std::fstream fin(dossier.Chemin("capteur.SB0"), std::ios::binary | std::ios::in | std::ios::out);
+    fin.seekp(static_cast<std::streamoff>(kGiga - 2));
+    fin << "7\r";
+  }
+  TLecture lecture;
+  std::string ligne;
+  ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SA0")));
+  EXPECT_FALSE(lecture.LitLigne(ligne));
+  EXPECT_EQ(ligne, std::string(exchange::kLectureMax, '\0'));
+  int32_t valeur = -1;
+  ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SB0")));
+  EXPECT_FALSE(lecture.LitEntier(valeur));
+  EXPECT_EQ(valeur, 0);  // des octets nuls jusqu'à la borne : un fichier de blancs
+}
+#endif
+
 TEST_F(FichierTexte, LaPremiereLigneVaJusquAuRetourChariotAuCtrlZOuALaFin) {
   struct Cas {
     std::string contenu;
     std::string ligne;
   };
   const Cas cas[] = {
-      {"7\r\n8\r\n", "7"},  {"abc", "abc"},        {"", ""},           {"\r\n", ""},
+      {"7\r\n8\r\n", "7"},  {"abc", "abc"},        {"\r\n", ""},
       {"a\nb\r\n", "a\nb"},  // un LF seul ne finit pas la ligne
       {"ab\x1a" "cd\r\n", "ab"}, {std::string(2000, 'z') + "\r", std::string(2000, 'z')},
+      {std::string(5000, 'z') + "\r", std::string(exchange::kLectureMax, 'z')},  // la borne
   };
   for (const Cas& c : cas) {
     dossier.Ecrit("capteur.SA0", c.contenu);
@@ -226,12 +388,15 @@ TEST_F(FichierTexte, LEntierDUnFichierSauteBlancsEtFinsDeLigneEtRefuseCeQuiNEnEs
   };
   const std::optional<int32_t> refuse;
   const Cas cas[] = {
-      {"", 0},                     {"  \r\n\r\n\t ", 0},         {"5\r\n", 5},
+      {"  \r\n\r\n\t ", 0},         {"5\r\n", 5},
       {"\r\n  -12 suite\r\n", -12}, {"$10\r\n", 16},              {"0x1f\r\n9\r\n", 31},
       {"7\x1a", 7},                {"\x1a" "9", 0},               {"+2147483647", INT32_MAX},
       {"1.5\r\n", refuse},         {"on\r\n", refuse},            {"2147483648", refuse},
       {std::string(31, '0') + "1", 1},  // 32 caractères
       {std::string(32, '0') + "1", refuse},  // 33 : pas tronqué en un autre nombre
+      // Les blancs ne se sautent que jusqu'à la borne ; un nombre commencé avant est lu entier.
+      {std::string(exchange::kLectureMax, '\0') + "5", 0},
+      {std::string(exchange::kLectureMax - 3, ' ') + "123456789", 123456789},
   };
   for (const Cas& c : cas) {
     dossier.Ecrit("capteur.SB0", c.contenu);
@@ -253,10 +418,9 @@ TEST_F(FichierTexte, LEntierDUnFichierSauteBlancsEtFinsDeLigneEtRefuseCeQuiNEnEs
 #if LUMO_ESSAIS_POSIX
 TEST_F(FichierTexte, UneErreurDeLectureApresLOuvertureEstRapportee) {
   // /proc/self/mem s'ouvre, mais sa lecture à l'adresse 0 échoue (EIO).
-  fs::create_symlink("/proc/self/mem", dossier.Chemin("capteur.SB2"));
   for (int essai = 0; essai < 2; ++essai) {
     TLecture lecture;
-    ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SB2")));
+    ASSERT_TRUE(lecture.Ouvre(std::string("/proc/self/mem")));
     std::string ligne;
     int32_t valeur = 0;
     const std::optional<exchange::TErreurES> erreur = essai == 0 ? lecture.LitLigne(ligne) : lecture.LitEntier(valeur);

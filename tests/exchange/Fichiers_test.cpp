@@ -13,10 +13,12 @@
 #include <thread>
 
 #include "../monitor/Banc.h"
+#include "common/Textes.h"
 #include "support/CheminsUtf8.h"
 #include "support/DossierTemporaire.h"
 #include "support/PlaceDisque.h"
 #include "support/Plateforme.h"
+#include "support/Utilisateurs.h"
 
 namespace essais {
 namespace {
@@ -187,7 +189,8 @@ TEST_F(Fichiers, UnFichierDeSortieAnalogiqueVaDansLEditionPuisLeFichierPuisLePil
   Tic();
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(fenetre.TexteSA(i), valeurs[i]);
-    EXPECT_EQ(Lit("capteur.SA" + std::to_string(i)), std::string(valeurs[i]) + "\r\n");  // réécrit
+    // Pas réécrit : le fichier tient déjà la ligne.
+    EXPECT_EQ(Lit("capteur.SA" + std::to_string(i)), std::string(valeurs[i]) + "\r\nsuite\r\n");
   }
   EXPECT_EQ(AppelsDe("stdsad"), (std::vector<std::string>{"stdsad(0,0)", "stdsad(1,0)", "stdsad(2,0)", "stdsad(3,0)"}));
   Marque();
@@ -205,6 +208,26 @@ TEST_F(Fichiers, UnePremiereLigneEgaleALEditionLaisseLeFichierIntact) {
   dossier.Ecrit("capteur.SA2", "5\nxyz\r\nreste");
   Tic();
   EXPECT_EQ(Lit("capteur.SA2"), "5\nxyz\r\nreste");
+}
+
+// Un autre programme qui vide le fichier puis l'écrit : vide, il n'est pas encore écrit, et le
+// tic laisse l'édition, la sortie et le fichier comme ils sont.
+TEST_F(Fichiers, UnFichierDeSortieVideNeChangeRien) {
+  ChargeCapteur();
+  Active();
+  fenetre.Tape(1, "5");
+  dossier.Ecrit("capteur.SA1", "");
+  dossier.Ecrit("capteur.SB1", "");
+  for (int tic = 0; tic < 2; ++tic) {
+    Marque();
+    Tic();
+    EXPECT_EQ(fenetre.TexteSA(1), "5");
+    EXPECT_EQ(AppelsDe("stdsad")[1], "stdsad(1,5)");
+    EXPECT_EQ(AppelsDe("stdsb").size(), 8u);  // l'état relu seulement
+  }
+  EXPECT_EQ(Lit("capteur.SA1"), "");
+  EXPECT_EQ(Lit("capteur.SB1"), "");
+  EXPECT_TRUE(fenetre.erreurs.empty());
 }
 
 TEST_F(Fichiers, TaperDouzeEcritUnPuisDouze) {
@@ -228,12 +251,13 @@ TEST_F(Fichiers, LaPageDesSortiesEcritSesFichiers) {
   EXPECT_EQ(Lit("capteur.SA0"), "2.50000000\r\n");
 }
 
-TEST_F(Fichiers, UnFichierDeSortieBinaireEnvoieSonEntierTelQuelVideZeroAbsentRien) {
+TEST_F(Fichiers, UnFichierDeSortieBinaireEnvoieSonEntierTelQuelBlancsZeroVideOuAbsentRien) {
   struct Cas {
     std::optional<std::string> contenu;  // rien : pas de fichier
     std::optional<std::string> envoi;
   };
-  const Cas cas[] = {{std::nullopt, std::nullopt}, {"", "0"},    {" \r\n", "0"},     {"12\r\n", "12"},
+  // Un fichier vide n'est pas encore écrit (l'autre programme vient de le vider) : rien.
+  const Cas cas[] = {{std::nullopt, std::nullopt}, {"", std::nullopt}, {" \r\n", "0"},     {"12\r\n", "12"},
                      {"-3 volts", "-3"},           {"$10", "16"}, {"0x7fffffff", "2147483647"}, {"1\r\n0\r\n", "1"}};
   ChargeCapteur();
   Active();
@@ -376,6 +400,76 @@ TEST_F(Fichiers, UnLienPoseSousUnNomDeFichierEstRemplaceSaCibleIntacte) {
 }
 #endif
 
+#if LUMO_ESSAIS_POSIX
+// Un lien posé sous le nom d'une sortie n'est pas lu : ce qu'il désigne ne passe ni dans
+// l'édition ni dans un fichier d'échange lisible de tous.
+TEST_F(Fichiers, UnLienPoseSousLeNomDUneSortieNEstPasLu) {
+  dossier.Ecrit("secret", "mot de passe\r\n");
+  ::chmod(dossier.Chemin("secret").c_str(), 0600);
+  fs::create_symlink(dossier.Chemin("secret"), dossier.Chemin("capteur.SA0"));
+  fs::create_symlink("/etc/passwd", dossier.Chemin("capteur.SA1"));
+  fs::create_symlink(dossier.Chemin("capteur.SB5"), dossier.Chemin("capteur.SB0"));
+  dossier.Ecrit("capteur.SB5", "1");
+  ChargeCapteur();
+  Active();
+  const std::string chargement = fenetre.TexteSA(0);
+  Marque();
+  Tic();
+  EXPECT_EQ(fenetre.TexteSA(0), chargement);
+  EXPECT_EQ(fenetre.TexteSA(1), chargement);
+  EXPECT_EQ(AppelsDe("stdsb"), (std::vector<std::string>{"stdsb(0,0)", "stdsb(1,0)", "stdsb(2,0)", "stdsb(3,0)",
+                                                         "stdsb(4,0)", "stdsb(5,0)", "stdsb(6,0)", "stdsb(7,0)",
+                                                         "stdsb(5,1)"}));
+  for (const char* nom : {"capteur.SA0", "capteur.SA1", "capteur.SB0"})
+    EXPECT_TRUE(fs::is_symlink(dossier.Chemin(nom))) << nom;
+  EXPECT_TRUE(fenetre.erreurs.empty());
+}
+
+// Le pilote au nom long : les noms de ses fichiers tiennent jusqu'à 255 octets, et leurs
+// temporaires aussi.
+TEST_F(Fichiers, UnPiloteAuNomLongASesFichiers) {
+  const std::string nom(248, 'p');  // fichiers de 252 octets
+  fs::create_symlink(support::CheminPilote("enregistreur"), dossier.Chemin(nom + kSuffixe));
+  ChargeCapteur(nom);
+  Active();
+  for (int tic = 0; tic < 12; ++tic) {
+    pilote.Valeur(TGenre::EA, 0, tic * 1000.5);
+    Tic();
+    EXPECT_EQ(Lit(nom + ".EA0"), common::TexteReelCourt(tic * 1000.5) + "\r\n");
+  }
+  EXPECT_EQ(Presents().size(), 17u);  // le lien du pilote, 8 EA, 8 EB
+  EXPECT_TRUE(fenetre.erreurs.empty());
+}
+
+// Dossier partagé collant (1777) où un autre utilisateur a créé les fichiers en 666 : Lumo,
+// sous nobody, les écrit sur place, et le tic va jusqu'aux fichiers des sorties.
+TEST_F(Fichiers, DansUnDossierCollantLesFichiersDUnAutreSontEcritsEtLeTicVaJusquAuBout) {
+  if (!support::EnRoot()) GTEST_SKIP() << "il faut être root pour poser les fichiers d'un autre utilisateur";
+  ChargeCapteur();
+  Active();
+  for (const char* nom : {"capteur.EA0", "capteur.EB0", "capteur.SB2"}) {
+    dossier.Ecrit(nom, nom == std::string("capteur.SB2") ? "1\r\n" : "\r\n");
+    ASSERT_EQ(::chown(dossier.Chemin(nom).c_str(), support::kDaemon, support::kGroupeDaemon), 0);
+    ASSERT_EQ(::chmod(dossier.Chemin(nom).c_str(), 0666), 0);
+  }
+  ASSERT_EQ(::chmod(dossier.Chemin().c_str(), 01777), 0);
+  EXPECT_EXIT(
+      {
+        support::DevientUtilisateur(support::kNobody, support::kNogroup);
+        for (int tic = 0; tic < 2; ++tic) Tic();
+        std::fprintf(stderr, "%zu boîte(s), %s\n", fenetre.erreurs.size(), AppelsDe("stdsb").back().c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "0 boîte\\(s\\), stdsb\\(2,1\\)");
+  EXPECT_EQ(Lit("capteur.EA0"), "0.50000000\r\n");
+  EXPECT_EQ(Lit("capteur.EB0"), "0\r\n");
+  struct stat etat;
+  ASSERT_EQ(::stat(dossier.Chemin("capteur.EA0").c_str(), &etat), 0);
+  EXPECT_EQ(etat.st_uid, support::kDaemon);
+  EXPECT_EQ(etat.st_mode & 07777, 0666u);
+}
+#endif
+
 TEST_F(Fichiers, UnLecteurNeVoitJamaisDeFichierVideNiDeLigneCoupee) {
   ChargeCapteur();
   Active();
@@ -433,7 +527,7 @@ TEST_F(Fichiers, PendantLaBoiteDErreurLesTicsAttendentPuisLeDefautRevient) {
 TEST_F(Fichiers, UneErreurDeLectureMontreSonTexteEtFinitLeTic) {
   ChargeCapteur();
   Active();
-  fs::create_symlink("/proc/self/mem", dossier.Chemin("capteur.SB0"));
+  panneau.Etat().fichierSB[0] = "/proc/self/mem";  // s'ouvre, mais sa lecture échoue (EIO)
   dossier.Ecrit("capteur.SB1", "1");
   Marque();
   Tic();
@@ -460,7 +554,10 @@ TEST_F(Fichiers, UneErreurDEcritureFinitLeTicApresSaBoite) {
   EXPECT_EQ(Presents(), std::vector<std::string>{"capteur.SB0"});  // ni EA0 ni temporaire
 }
 
-TEST_F(Fichiers, UneErreurDeLEditionRemplieParSonFichierFinitAussiLeTic) {
+// La ligne prise du fichier n'y est pas réécrite : un autre programme qui écrit ce fichier
+// sans cesse ne voit pas sa valeur plus récente écrasée par celle que Lumo vient de lire. Sans
+// place pour écrire, toute écriture ferait une boîte et finirait le tic.
+TEST_F(Fichiers, LaLignePriseDuFichierNYEstPasReecrite) {
   pilote.Voies(TGenre::EA, 0);
   pilote.Voies(TGenre::EB, 0);
   ChargeCapteur();
@@ -473,11 +570,11 @@ TEST_F(Fichiers, UneErreurDeLEditionRemplieParSonFichierFinitAussiLeTic) {
         Marque();
         Tic();
         support::PlaceRendue();
-        std::fprintf(stderr, "[%s] édition « %s », %zu stdsb\n", fenetre.erreurs.empty() ? "" : fenetre.erreurs[0].c_str(),
-                     fenetre.TexteSA(0).c_str(), AppelsDe("stdsb").size());
-        std::exit(fenetre.erreurs.size() == 1 ? 0 : 1);
+        std::fprintf(stderr, "%zu boîte(s), édition « %s », %s\n", fenetre.erreurs.size(),
+                     fenetre.TexteSA(0).c_str(), AppelsDe("stdsb").back().c_str());
+        std::exit(0);
       },
-      ::testing::ExitedWithCode(0), "\\[Erreur E/S 27\\.\\] édition « 7 », 8 stdsb");
+      ::testing::ExitedWithCode(0), "0 boîte\\(s\\), édition « 7 », stdsb\\(0,3\\)");
   EXPECT_EQ(Lit("capteur.SA0"), "7");
 }
 
