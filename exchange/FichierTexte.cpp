@@ -28,6 +28,21 @@ bool NomPermis(const common::TLiaison& liaison) {
   return liaison && !liaison->empty() && liaison->find('\0') == std::string::npos;
 }
 
+// Longueur d'un nom comme la plate-forme la borne : en octets, en unités UTF-16 sous Windows
+// (un caractère hors du plan de base en prend deux).
+std::size_t LongueurNom(std::string_view nom) {
+#ifdef _WIN32
+  std::size_t unites = 0;
+  for (const char c : nom) {
+    const unsigned char o = static_cast<unsigned char>(c);
+    if ((o & 0xC0) != 0x80) unites += o >= 0xF0 ? 2 : 1;
+  }
+  return unites;
+#else
+  return nom.size();
+#endif
+}
+
 }  // namespace
 
 TErreurES ErreurCode(int code) {
@@ -104,11 +119,13 @@ bool TEcriture::Ouvre(const common::TLiaison& liaison) {
   // Ce qu'une ouverture en écriture de la cible refuserait reste refusé.
   const systeme::TCible cible = systeme::ExamineCible(cible_);
   if (cible.maniere == systeme::TManiere::Sautee) return false;
+  const std::size_t barre = cible_.find_last_of(systeme::kSeparateurs);
+  const std::size_t debut = barre == std::string::npos ? 0 : barre + 1;
+  // Un nom que la plate-forme refuse : nom incorrect, comme pour une ouverture ordinaire.
+  if (debut == cible_.size() || LongueurNom(std::string_view(cible_).substr(debut)) > kNomFichierMax)
+    return false;
 
   if (cible.maniere == systeme::TManiere::Remplacee) {
-    const std::size_t barre = cible_.find_last_of(systeme::kSeparateurs);
-    const std::size_t debut = barre == std::string::npos ? 0 : barre + 1;
-    if (debut == cible_.size()) return false;
     temporaire_ = cible_.substr(0, debut) + NomTemporaire(std::string_view(cible_).substr(debut));
     bool occupe = false;
     fd_ = systeme::OuvreTemporaire(temporaire_, cible, occupe);
