@@ -138,6 +138,31 @@ void BM_TicFichiersActifs(benchmark::State& etat) {
 }
 BENCHMARK(BM_TicFichiersActifs);
 
+// Le même tic quand une sortie analogique et une sortie binaire tiennent chacune 1 Gio d'octets
+// nuls (fichiers creux) : une ligne sans fin, des blancs sans fin ; seul le début en est lu.
+void BM_TicFichiersDemesures(benchmark::State& etat) {
+  TDossier dossier;
+  PrepareSorties(dossier);
+  for (const char* genre : {".SA", ".SB"})
+    if (::truncate(dossier.Nom(genre, 0).c_str(), 0) != 0 || ::truncate(dossier.Nom(genre, 0).c_str(), off_t{1} << 30) != 0)
+      std::perror("truncate");
+  TBanc banc;
+  common::TLumoCommun& commun = banc.panneau.Etat();
+  commun.nomBase = dossier.chemin + "/banc";
+  for (int i = 0; i < 8; ++i) {
+    commun.fichierEA[i] = dossier.Nom(".EA", i);
+    commun.fichierSA[i] = dossier.Nom(".SA", i);
+    commun.fichierEB[i] = dossier.Nom(".EB", i);
+    commun.fichierSB[i] = dossier.Nom(".SB", i);
+  }
+  banc.panneau.boutonfichiersClick();
+  for (auto _ : etat) {
+    mesure += 0.001;
+    banc.panneau.Timer1Timer();
+  }
+}
+BENCHMARK(BM_TicFichiersDemesures);
+
 // Les mêmes opérations sans rien d'autre : 16 écritures par temporaire renommé, 12 lectures.
 void Remplace(const std::string& cible, const std::string& temporaire, const char* ligne) {
   const int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
