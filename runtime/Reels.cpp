@@ -45,6 +45,12 @@ bool LnAccepte(Etendu x) { return x > LimiteBasse && Fini(x); }
 // Vrai quand Exp(x) se calcule sans erreur et n'est pas ramené à 0.
 bool ExpNormal(Etendu x) { return x < LnLimite && x >= -LnLimite; }
 
+// Vrai quand la garde de MultReal refuserait le produit de x et y finis.
+bool ProduitDeborde(double x, double y) {
+  const Etendu a = std::fabs(Etendu(x)), b = std::fabs(Etendu(y));
+  return a > 1 && b > 1 && b >= Limite * (1 / a);
+}
+
 // x puissance m (m ≥ 1 entier, éventuellement au-delà de 32 bits) par produits gardés :
 // multiplications répétées jusqu'à 15, élévations au carré au-delà. Au premier produit qui
 // échoue le résultat vaut 0 et le reste : inutile de poursuivre.
@@ -65,6 +71,26 @@ double PuissanceNaturelle(double x, double m) {
     b = MultReal(b, b);
     if (b == 0) return 0;  // le bit de tête reste à appliquer : le produit sera 0
   }
+}
+
+// x fini puissance m (m > 15 entier) par les produits de PuissanceNaturelle, sans rien
+// signaler : faux dès qu'un produit passerait la garde de MultReal ; sinon p reçoit la
+// puissance, la même que celle des produits gardés.
+bool PuissanceSansDebordement(double x, double m, double& p) {
+  double r = 1;
+  double b = x;
+  for (;;) {  // au plus 1024 tours : m est un double
+    if (std::fmod(m, 2) == 1) {
+      if (ProduitDeborde(r, b)) return false;
+      r = static_cast<double>(Etendu(r) * b);
+    }
+    m = std::floor(m / 2);
+    if (m == 0) break;
+    if (ProduitDeborde(b, b)) return false;
+    b = static_cast<double>(Etendu(b) * b);
+  }
+  p = r;
+  return true;
 }
 
 // x puissance n, n entier quelconque (fini) : 1/x^|n| pour n < 0, sans négation débordante.
@@ -94,7 +120,7 @@ double SommeGardee(double x, double y) {
 double ProduitGardee(double x, double y) {
   if (std::isnan(x) || std::isnan(y)) return x * y;
   Etendu a = std::fabs(Etendu(x)), b = std::fabs(Etendu(y));
-  if (!Fini(a) || !Fini(b) || (a > 1 && b > 1 && b >= Limite * (1 / a))) {
+  if (!Fini(a) || !Fini(b) || ProduitDeborde(x, y)) {
     SignaleErreur(2, "Débordement arithmétique réel ");
     return 0;
   }
@@ -130,6 +156,14 @@ double PuissReal(double x, double y) {
   // Tout exposant entier passe par les produits gardés : exact, et défini pour x < 0.
   if (EstEntier(y)) {
     if (std::fabs(y) <= 15) return PuissEntiere(x, static_cast<int32_t>(y));
+    // Exposant négatif : une puissance |x|^|y| au-delà de la garde donne un résultat sous
+    // 1e-37, ramené à 0 sans erreur, comme Exp le fait par le logarithme ; +0 quel que soit
+    // le signe de x, comme la valeur de substitution. Un infini reste refusé par les produits.
+    if (y < 0 && Fini(x)) {
+      double p;
+      if (!PuissanceSansDebordement(x, -y, p)) return 0;
+      return DivReal(1, p);
+    }
     return PuissanceEntiere(x, y);
   }
   if (x == 0 && y > 0) return 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 
 #include "runtime/Module.h"
@@ -61,8 +62,7 @@ void JoueCas(const Cas& c, bool fatal = false) {
   EXPECT_EQ(NomModule, "le programme principal");
 }
 
-template <std::size_t N>
-void Joue(const Cas (&table)[N]) {
+void Joue(std::span<const Cas> table) {
   for (const Cas& c : table) JoueCas(c);
 }
 
@@ -107,43 +107,55 @@ TEST_F(Reels, ModReal) {
   Joue(table);
 }
 
-TEST_F(Reels, Puissances) {
-  const Cas table[] = {
-      CAS(PuissReal(2, 10), 1024, 0, 15),
-      CAS(PuissReal(2, 16), 65536, 0, 15),  // exposant entier : produits exacts
-      CAS(PuissReal(-2, 3), -8, 0, 15),
-      CAS(PuissReal(-2, 16), 65536, 0, 15),  // base négative, exposant entier au-delà de 15
-      CAS(PuissReal(-2, 17), -131072, 0, 15),
-      CAS(PuissReal(2, -20), 1.0 / 1048576, 0, 15),
-      CAS(PuissReal(3, 33), 5559060566555523.0, 0, 15),
-      CAS(PuissReal(10, 36), 1e36, 0, 15, 4 * Ulp),
-      CAS(PuissReal(10, 40), 0, 15, 15),  // débordement d'un produit : MultReal
-      CAS(PuissReal(2, 1e10), 0, 15, 15),
-      CAS(PuissReal(0.5, 3e9), 0, 0, 15),  // exposant au-delà de 32 bits
-      CAS(PuissReal(-1, 3000000001.0), -1, 0, 15),
-      CAS(PuissReal(-1, 1e300), 1, 0, 15),
-      CAS(PuissReal(0, 0), 1, 0, 15),
-      CAS(PuissReal(0, 2.5), 0, 0, 15),
-      CAS(PuissReal(0, 20), 0, 0, 15),
-      CAS(PuissReal(0, -2), 0, 15, 15),
-      CAS(PuissReal(0, -20), 0, 15, 15),
-      CAS(PuissReal(-8, 1.0 / 3), 1, 15, 15),  // exposant non entier : par Ln, qui refuse
-      CAS(PuissReal(2, 0.5), 1.4142135623730951, 0, 15, 4 * Ulp),
-      CAS(PuissEntiere(3, 15), 14348907, 0, 2),
-      CAS(PuissEntiere(2, 0), 1, 0, -1),
-      CAS(PuissEntiere(2, -3), 0.125, 0, 3),
-      CAS(PuissEntiere(1, INT32_MIN), 1, 0, 3),
-      CAS(PuissEntiere(-1, INT32_MIN), 1, 0, 3),
-      CAS(PuissEntiere(-1, INT32_MAX), -1, 0, 2),
-      CAS(PuissEntiere(2, INT32_MIN), 0, 2, 3),
-      CAS(PuissEntiere(0.5, INT32_MIN), 0, 3, 3),
-      CAS(MaxReal(1, 2), 2, 0, -1),
-      CAS(MaxReal(0, -0.0), -0.0, 0, -1),  // à égalité, le second
-      CAS(MinReal(1, 2), 1, 0, -1),
-      CAS(MinReal(0, -0.0), 0, 0, -1),  // à égalité, le premier
-  };
-  Joue(table);
-}
+const Cas Puissances[] = {
+    CAS(PuissReal(2, 10), 1024, 0, 15),
+    CAS(PuissReal(2, 16), 65536, 0, 15),  // exposant entier : produits exacts
+    CAS(PuissReal(-2, 3), -8, 0, 15),
+    CAS(PuissReal(-2, 16), 65536, 0, 15),  // base négative, exposant entier au-delà de 15
+    CAS(PuissReal(-2, 17), -131072, 0, 15),
+    CAS(PuissReal(2, -20), 1.0 / 1048576, 0, 15),
+    CAS(PuissReal(0.5, -20), 1048576, 0, 15),
+    CAS(PuissReal(-0.5, -21), -2097152, 0, 15),
+    CAS(PuissReal(10, -36), 1e-36, 0, 15, 4 * Ulp),  // 1e36 passe la garde
+    CAS(PuissReal(2, -122), 0x1p-122, 0, 15),        // 2^122 ≈ 5,3e36 passe la garde
+    // Exposant négatif au-delà de 15 dont la puissance passerait la garde : 0 sans erreur,
+    // +0 quel que soit le signe de x, comme par le logarithme.
+    CAS(PuissReal(2, -123), 0, 0, 15),  // 2^123 ≈ 1,06e37
+    CAS(PuissReal(10, -40), 0, 0, 15),
+    CAS(PuissReal(-10, -41), 0, 0, 15),
+    CAS(PuissReal(1e10, -16), 0, 0, 15),  // 1e-160 serait représentable, mais sous 1e-37
+    CAS(PuissReal(1.5, -1e300), 0, 0, 15),
+    CAS(PuissReal(Inf, -20), 0, 15, 15),   // un infini reste refusé par les produits
+    CAS(PuissReal(1e-200, -16), 0, 15, 15),  // puissance nulle : division par zéro
+    CAS(PuissReal(3, 33), 5559060566555523.0, 0, 15),
+    CAS(PuissReal(10, 36), 1e36, 0, 15, 4 * Ulp),
+    CAS(PuissReal(10, 40), 0, 15, 15),  // débordement d'un produit : MultReal
+    CAS(PuissReal(2, 1e10), 0, 15, 15),
+    CAS(PuissReal(0.5, 3e9), 0, 0, 15),  // exposant au-delà de 32 bits
+    CAS(PuissReal(-1, 3000000001.0), -1, 0, 15),
+    CAS(PuissReal(-1, 1e300), 1, 0, 15),
+    CAS(PuissReal(0, 0), 1, 0, 15),
+    CAS(PuissReal(0, 2.5), 0, 0, 15),
+    CAS(PuissReal(0, 20), 0, 0, 15),
+    CAS(PuissReal(0, -2), 0, 15, 15),
+    CAS(PuissReal(0, -20), 0, 15, 15),
+    CAS(PuissReal(-8, 1.0 / 3), 1, 15, 15),  // exposant non entier : par Ln, qui refuse
+    CAS(PuissReal(2, 0.5), 1.4142135623730951, 0, 15, 4 * Ulp),
+    CAS(PuissEntiere(3, 15), 14348907, 0, 2),
+    CAS(PuissEntiere(2, 0), 1, 0, -1),
+    CAS(PuissEntiere(2, -3), 0.125, 0, 3),
+    CAS(PuissEntiere(1, INT32_MIN), 1, 0, 3),
+    CAS(PuissEntiere(-1, INT32_MIN), 1, 0, 3),
+    CAS(PuissEntiere(-1, INT32_MAX), -1, 0, 2),
+    CAS(PuissEntiere(2, INT32_MIN), 0, 2, 3),
+    CAS(PuissEntiere(0.5, INT32_MIN), 0, 3, 3),
+    CAS(MaxReal(1, 2), 2, 0, -1),
+    CAS(MaxReal(0, -0.0), -0.0, 0, -1),  // à égalité, le second
+    CAS(MinReal(1, 2), 1, 0, -1),
+    CAS(MinReal(0, -0.0), 0, 0, -1),  // à égalité, le premier
+};
+
+TEST_F(Reels, Puissances) { Joue(Puissances); }
 
 TEST_F(Reels, FonctionsElementaires) {
   const double t = 2 * Ulp;
@@ -287,10 +299,12 @@ const Cas OperandesNonFinis[] = {
 TEST_F(Reels, OperandesNonFinis) { Joue(OperandesNonFinis); }
 
 // En mode fatal, comme pendant la scrutation : ce qui ne note rien n'arrête pas non plus.
-TEST_F(Reels, OperandesNonFinisSansArretEnModeFatal) {
+TEST_F(Reels, SansArretEnModeFatal) {
   support::TArretInterdit arret;
-  for (const Cas& c : OperandesNonFinis)
-    if (c.note == 0) JoueCas(c, true);
+  using TTable = std::span<const Cas>;
+  for (TTable table : {TTable(Puissances), TTable(OperandesNonFinis)})
+    for (const Cas& c : table)
+      if (c.note == 0) JoueCas(c, true);
 }
 
 // Hors mode fatal, chaque étape qui échoue donne sa valeur de substitution et le calcul
@@ -380,6 +394,10 @@ TEST_F(Reels, MessagesFatals) {
       FATAL(PuissReal(10, 40),
             "Erreur fatale 2: 'Débordement arithmétique réel 'détectée dans PuissReal"),
       FATAL(PuissReal(0, -2), "Erreur fatale 3: 'division réelle par zéro'détectée dans PuissReal"),
+      FATAL(PuissReal(0, -20),
+            "Erreur fatale 3: 'division réelle par zéro'détectée dans PuissReal"),
+      FATAL(PuissReal(Inf, -20),
+            "Erreur fatale 2: 'Débordement arithmétique réel 'détectée dans PuissReal"),
       // Un infini reste refusé comme un débordement.
       FATAL(MultReal(Inf, 0.5),
             "Erreur fatale 2: 'Débordement arithmétique réel 'détectée dans MultReal"),
