@@ -49,6 +49,43 @@ constexpr TEntree kEntrees[] = {
     {"stdcalibration", Affecte<&TPilote::stdcalibration>},
 };
 
+#ifdef _WIN32
+// Longueur d'un texte ANSI coupé à n octets, sans tête de caractère double séparée de son
+// second octet : les octets sont lus depuis le début, pour qu'un second octet ne soit jamais
+// pris pour une tête. Sans effet dans une page de code à un octet.
+std::size_t SansCaractereCoupe(const char* texte, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n) {
+    if (!::IsDBCSLeadByte(static_cast<BYTE>(texte[i]))) {
+      ++i;
+    } else if (i + 1 < n) {
+      i += 2;
+    } else {
+      return i;
+    }
+  }
+  return n;
+}
+#else
+// Longueur d'un texte UTF-8 coupé à n octets, ramenée au début d'une suite incomplète à la
+// fin ; le reste du texte n'est ni vérifié ni changé.
+std::size_t SansCaractereCoupe(const char* texte, std::size_t n) {
+  // Octets de suite (10xxxxxx) à la fin, trois au plus, puis l'octet de tête qui les précède.
+  std::size_t suite = 0;
+  while (suite < 3 && suite < n &&
+         (static_cast<unsigned char>(texte[n - 1 - suite]) & 0xC0) == 0x80)
+    ++suite;
+  if (suite == n) return n;
+  const unsigned char tete = static_cast<unsigned char>(texte[n - 1 - suite]);
+  const std::size_t longueur = tete >= 0xF8   ? 1
+                                : tete >= 0xF0 ? 4
+                                : tete >= 0xE0 ? 3
+                                : tete >= 0xC0 ? 2
+                                               : 1;
+  return suite + 1 < longueur ? n - 1 - suite : n;
+}
+#endif
+
 }  // namespace
 
 void* OuvreBibliotheque(const std::string& chemin) {
@@ -96,7 +133,10 @@ TPilote ChargePilote(const std::string& chemin) {
 std::string CopieTexte(const char* texte) {
   if (texte == nullptr) return std::string();
   // Jamais plus de kTexteMax octets lus : un texte sans fin n'emmène pas la lecture au loin.
-  const std::size_t n = ::strnlen(texte, kTexteMax);
+  std::size_t n = ::strnlen(texte, kTexteMax);
+  // Un texte qui atteint la borne a pu être coupé (lire plus loin pour le savoir dépasserait
+  // la borne) : la coupe ne sépare pas les octets d'un caractère.
+  if (n == kTexteMax) n = SansCaractereCoupe(texte, n);
 #ifdef _WIN32
   // Le pilote écrit dans la page de code ANSI de la machine ; Lumo travaille en UTF-8.
   if (n == 0) return std::string();

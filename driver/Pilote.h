@@ -45,7 +45,9 @@ constexpr std::size_t kTexteMax = LUMO_TEXTE_MAX;
 
 // Copie d'un texte rendu par le pilote, en UTF-8 : sous Windows, il est converti depuis la page
 // de code ANSI de la machine ; ailleurs, il est gardé tel quel. Nul et vide donnent le texte
-// vide (pas de texte).
+// vide (pas de texte). Un texte qui atteint kTexteMax octets est coupé sans séparer les octets
+// d'un caractère : la coupe recule au début d'une suite UTF-8 incomplète (d'un caractère
+// double de la page de code sous Windows) ; le reste n'est ni vérifié ni changé.
 std::string CopieTexte(const char* texte);
 
 // Point d'entrée qui nomme les voies d'un genre (stdnead, stdnsad, stdneb, stdnsb), ou nullptr.

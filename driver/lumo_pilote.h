@@ -13,7 +13,8 @@
  *   indice : entier signé 32 bits, compté depuis 0 dans chaque genre ; jamais négatif ;
  *   texte  : chaîne terminée par un zéro, en jeu de caractères 8 bits du système (UTF-8 sous
  *            Linux, page de code ANSI sous Windows, que Lumo convertit en UTF-8), ou NULL ;
- *            Lumo en lit au plus LUMO_TEXTE_MAX octets. Elle reste au pilote : Lumo la copie
+ *            Lumo en lit au plus LUMO_TEXTE_MAX octets, et coupe un texte plus long sans
+ *            séparer les octets d'un caractère. Elle reste au pilote : Lumo la copie
  *            avant tout autre appel, un tampon statique réutilisé convient. NULL = vide = pas
  *            de texte ;
  *   réel   : double IEEE 754, transmis tel quel, de toute valeur ;
@@ -67,7 +68,8 @@
 /* Nombre d'indices après lequel Lumo cesse de demander les noms d'un genre. */
 #define LUMO_LIMITE_NOMS 4096
 
-/* Octets lus au plus dans un texte rendu par le pilote ; la suite est ignorée. */
+/* Octets lus au plus dans un texte rendu par le pilote ; la suite est ignorée, et la coupe
+ * recule au début du caractère qu'elle séparerait. */
 #define LUMO_TEXTE_MAX 255
 
 /* Déclare une fonction exportée d'un pilote : LUMO_PILOTE(double) stdead(int32_t i) { … } */

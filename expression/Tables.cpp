@@ -20,15 +20,15 @@ namespace {
 // Le réel 64 bits le plus proche de pi.
 const double Pi = std::bit_cast<double>(UINT64_C(0x400921FB54442D18));
 
-// Fonctions calculées ici : elles ne signalent rien.
+// Fonctions calculées ici : elles ne signalent rien, et donnent NaN pour NaN.
 double Abs(double x) { return std::fabs(x); }
 double Cos(double x) { return std::cos(x); }
 double Frac(double x) { return x - std::trunc(x); }
 double Int(double x) { return std::trunc(x); }
 double Sin(double x) { return std::sin(x); }
 double Identite(double x) { return x; }
-double Zero(double) { return 0; }
-double Arg(double x) { return x < 0 ? Pi : 0; }
+double Zero(double x) { return std::isnan(x) ? x : 0; }
+double Arg(double x) { return x < 0 ? Pi : std::isnan(x) ? x : 0; }
 
 struct TFonction {
   std::string_view nom;

@@ -1,7 +1,9 @@
 // Cible libFuzzer : un texte quelconque devient la formule de fonctions de l'utilisateur,
 // évaluées hors mode fatal. Toute entrée doit laisser la trace au programme principal, aucun
 // noeud hors des arbres rangés, et Evalue doit rendre la même valeur et noter la même
-// première erreur qu'un parcours d'arbre écrit au plus simple.
+// première erreur qu'un parcours d'arbre écrit au plus simple. Un NaN traversant toutes les
+// routines, la formule en x = NaN ne signale rien que la même formule ne signale en x = 0
+// (seules les parties sans x le peuvent), et vaut NaN ou exactement sa valeur en x = 0.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -86,6 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
       runtime::PrendErreur();
       Exige(runtime::NiveauModule == runtime::NiveauPrincipal);
     }
+    const double enZero = Evalue1(f, 0);
+    const int32_t codeZero = runtime::PrendErreur();
+    const double enNaN = Evalue1(f, std::numeric_limits<double>::quiet_NaN());
+    const int32_t codeNaN = runtime::PrendErreur();
+    Exige(codeNaN == 0 || codeZero != 0);
+    Exige(std::isnan(enNaN) || MemesBits(enNaN, enZero));
     Definis_Fonction("x", texte, f);  // redéfinition : l'ancien arbre est rendu
     Exige(NoeudsVivants() == Noeuds(f.arbre) + Noeuds(g.arbre));
   }

@@ -1,9 +1,10 @@
 // Arithmétique réelle contrôlée. Gardes, constantes et formules en précision étendue
 // (long double) ; le résultat est arrondi une seule fois, au retour.
 //
-// Opérandes non finis : une routine gardée refuse un opérande infini ou NaN par sa première
-// garde (même code, même message, même valeur de substitution), comme un débordement ; les
-// routines sans garde propre suivent l'IEEE.
+// Opérandes non finis : un NaN (une voie débranchée) traverse toutes les routines sans rien
+// signaler et donne NaN, la garde qu'il ferait échouer le laissant passer ; une routine gardée
+// refuse un opérande infini par sa première garde (même code, même message, même valeur de
+// substitution), comme un débordement ; les routines sans garde propre suivent l'IEEE.
 #include "runtime/Reels.h"
 
 #include <cmath>
@@ -44,6 +45,12 @@ bool LnAccepte(Etendu x) { return x > LimiteBasse && Fini(x); }
 // Vrai quand Exp(x) se calcule sans erreur et n'est pas ramené à 0.
 bool ExpNormal(Etendu x) { return x < LnLimite && x >= -LnLimite; }
 
+// Vrai quand la garde de MultReal refuserait le produit de x et y finis.
+bool ProduitDeborde(double x, double y) {
+  const Etendu a = std::fabs(Etendu(x)), b = std::fabs(Etendu(y));
+  return a > 1 && b > 1 && b >= Limite * (1 / a);
+}
+
 // x puissance m (m ≥ 1 entier, éventuellement au-delà de 32 bits) par produits gardés :
 // multiplications répétées jusqu'à 15, élévations au carré au-delà. Au premier produit qui
 // échoue le résultat vaut 0 et le reste : inutile de poursuivre.
@@ -66,9 +73,29 @@ double PuissanceNaturelle(double x, double m) {
   }
 }
 
+// x fini puissance m (m > 15 entier) par les produits de PuissanceNaturelle, sans rien
+// signaler : faux dès qu'un produit passerait la garde de MultReal ; sinon p reçoit la
+// puissance, la même que celle des produits gardés.
+bool PuissanceSansDebordement(double x, double m, double& p) {
+  double r = 1;
+  double b = x;
+  for (;;) {  // au plus 1024 tours : m est un double
+    if (std::fmod(m, 2) == 1) {
+      if (ProduitDeborde(r, b)) return false;
+      r = static_cast<double>(Etendu(r) * b);
+    }
+    m = std::floor(m / 2);
+    if (m == 0) break;
+    if (ProduitDeborde(b, b)) return false;
+    b = static_cast<double>(Etendu(b) * b);
+  }
+  p = r;
+  return true;
+}
+
 // x puissance n, n entier quelconque (fini) : 1/x^|n| pour n < 0, sans négation débordante.
 double PuissanceEntiere(double x, double n) {
-  if (n == 0) return 1;
+  if (n == 0) return std::isnan(x) ? x : 1;
   if (n > 0) return PuissanceNaturelle(x, n);
   return DivReal(1, PuissanceNaturelle(x, -n));
 }
@@ -76,6 +103,7 @@ double PuissanceEntiere(double x, double n) {
 }  // namespace
 
 double SommeGardee(double x, double y) {
+  if (std::isnan(x) || std::isnan(y)) return x + y;
   Etendu a = x, b = y;
   if (a < 0) {
     if (!Fini(a) || !Fini(b) || b < -Limite - a) {
@@ -90,8 +118,9 @@ double SommeGardee(double x, double y) {
 }
 
 double ProduitGardee(double x, double y) {
+  if (std::isnan(x) || std::isnan(y)) return x * y;
   Etendu a = std::fabs(Etendu(x)), b = std::fabs(Etendu(y));
-  if (!Fini(a) || !Fini(b) || (a > 1 && b > 1 && b >= Limite * (1 / a))) {
+  if (!Fini(a) || !Fini(b) || ProduitDeborde(x, y)) {
     SignaleErreur(2, "Débordement arithmétique réel ");
     return 0;
   }
@@ -99,6 +128,7 @@ double ProduitGardee(double x, double y) {
 }
 
 double QuotientGardee(double x, double y) {
+  if (std::isnan(x) || std::isnan(y)) return x / y;  // NaN/0 compris
   Etendu a = std::fabs(Etendu(x)), b = std::fabs(Etendu(y));
   if (b == 0) {
     SignaleErreur(3, "division réelle par zéro");
@@ -122,9 +152,18 @@ double ModReal(double x, double y) {
 
 double PuissReal(double x, double y) {
   TTrace t(15, "PuissReal");
+  if (std::isnan(x) || std::isnan(y)) return x + y;  // NaN^0 et 1^NaN compris
   // Tout exposant entier passe par les produits gardés : exact, et défini pour x < 0.
   if (EstEntier(y)) {
     if (std::fabs(y) <= 15) return PuissEntiere(x, static_cast<int32_t>(y));
+    // Exposant négatif : une puissance |x|^|y| au-delà de la garde donne un résultat sous
+    // 1e-37, ramené à 0 sans erreur, comme Exp le fait par le logarithme ; +0 quel que soit
+    // le signe de x, comme la valeur de substitution. Un infini reste refusé par les produits.
+    if (y < 0 && Fini(x)) {
+      double p;
+      if (!PuissanceSansDebordement(x, -y, p)) return 0;
+      return DivReal(1, p);
+    }
     return PuissanceEntiere(x, y);
   }
   if (x == 0 && y > 0) return 0;
@@ -133,14 +172,16 @@ double PuissReal(double x, double y) {
 
 double PuissEntiere(double x, int32_t n) { return PuissanceEntiere(x, n); }
 
-double MaxReal(double x, double y) { return x > y ? x : y; }
+// NaN si l'un des deux l'est ; à égalité, le second pour MaxReal, le premier pour MinReal.
+double MaxReal(double x, double y) { return x > y || std::isnan(x) ? x : y; }
 
-double MinReal(double x, double y) { return x > y ? y : x; }
+double MinReal(double x, double y) { return x > y || std::isnan(y) ? y : x; }
 
 double Sqr(double x) {
   TTrace t(4, "Sqr");
   Etendu a = std::fabs(Etendu(x));
   if (!(a <= 1 || a < Limite * (1 / a))) {  // NaN et infinis échouent
+    if (std::isnan(x)) return x;
     SignaleErreur(4, "débordement arithmétique réel");
     return 0;
   }
@@ -151,6 +192,7 @@ double Sqrt(double x) {
   TTrace t(5, "Sqrt");
   Etendu a = x;
   if (!(a >= 0 && Fini(a))) {
+    if (std::isnan(x)) return x;
     SignaleErreur(5, "Racine carrée d'un nombre négatif");
     return 0;
   }
@@ -160,6 +202,7 @@ double Sqrt(double x) {
 double Ln(double x) {
   TTrace t(6, "Ln");
   if (!LnAccepte(x)) {
+    if (std::isnan(x)) return x;
     SignaleErreur(6, "Logarithme d'un nombre négatif ou nul");
     return 0;
   }
@@ -179,6 +222,7 @@ double Exp(double x) {
   TTrace t(7, "Exp");
   Etendu a = x;
   if (!(a < LnLimite)) {
+    if (std::isnan(x)) return x;
     SignaleErreur(7, "Débordement arithmétique réel");
     return 0;
   }
@@ -190,6 +234,7 @@ double ACh(double x) {
   TTrace t(8, "ACh");
   Etendu a = x;
   if (!(a >= 1 && Fini(a))) {
+    if (std::isnan(x)) return x;
     SignaleErreur(8, "Débordement arithmétique réel");
     return 0;
   }
@@ -202,6 +247,7 @@ double ACos(double x) {
   if (std::fabs(a) < Seuil07) return static_cast<double>(DemiPi - ASin(x));
   if (a <= 0) return static_cast<double>(Pi - ACos(-x));
   if (!(a <= 1)) {  // au-delà de 1, +inf et NaN
+    if (std::isnan(x)) return x;
     SignaleErreur(9, "Débordement arithmétique réel");
     return 0;
   }
@@ -211,6 +257,7 @@ double ACos(double x) {
 double ASin(double x) {
   TTrace t(10, "ASin");
   Etendu a = x;
+  // Au-delà de 0,7, infinis et NaN compris : par ACos, qui refuse l'un et laisse passer l'autre.
   if (std::fabs(a) <= Seuil07) return static_cast<double>(std::atan(a / std::sqrt(1 - a * a)));
   return static_cast<double>(DemiPi - ACos(x));
 }
@@ -246,6 +293,9 @@ double Sh(double x) {
 
 double Tg(double x) {
   TTrace t(14, "Tg");
+  // sin et cos d'un infini sont NaN, que DivReal laisserait passer : l'infini va lui-même à
+  // la garde, qui le refuse.
+  if (std::isinf(x)) return DivReal(x, x);
   Etendu a = x;
   return DivReal(static_cast<double>(std::sin(a)), static_cast<double>(std::cos(a)));
 }

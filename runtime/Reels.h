@@ -20,7 +20,8 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 namespace runtime {
 
 // Gardes complètes, hors ligne, appelées dans la trace de la routine : signalement et valeur
-// de substitution en cas d'échec, sinon le résultat.
+// de substitution en cas d'échec, sinon le résultat. Un NaN, refusé par le test rapide, passe
+// ici sans signalement et donne NaN.
 double SommeGardee(double x, double y);
 double ProduitGardee(double x, double y);
 double QuotientGardee(double x, double y);

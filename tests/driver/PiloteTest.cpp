@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "driver/Pilote.h"
 #include "support/CheminsUtf8.h"
@@ -186,8 +187,9 @@ TEST(CopieTexte, TexteDuPiloteEnUtf8SousWindowsTelQuelAilleurs) {
       {"é", driver::NomVoie(pilote, TGenre::EA, 0), "Température", "Temp\xE9rature"},
       {"€, l'octet 80 en page 1252", driver::NomVoie(pilote, TGenre::EA, 1), "Coût €/h",
        "Co\xFBt \x80/h"},
+      // E9 est aussi la tête d'un caractère UTF-8 de 3 octets : la coupe recule d'un octet.
       {"300 « é », coupé", driver::NomVoie(pilote, TGenre::EA, 2), longUtf8,
-       std::string(driver::kTexteMax, '\xE9')},
+       std::string(driver::kTexteMax - 1, '\xE9')},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.cas);
@@ -195,6 +197,66 @@ TEST(CopieTexte, TexteDuPiloteEnUtf8SousWindowsTelQuelAilleurs) {
     EXPECT_EQ(c.copie, c.windows);
 #else
     EXPECT_EQ(c.copie, c.ailleurs);
+#endif
+  }
+}
+
+#ifdef _WIN32
+// Texte en page de code 1252 (un octet par caractère) récrit en UTF-8, pour les octets des
+// textes UTF-8 du pilote « ansi » : ce qu'en lit Windows.
+std::string Cp1252EnUtf8(std::string_view octets) {
+  std::string utf8;
+  for (char c : octets) {
+    const unsigned char o = static_cast<unsigned char>(c);
+    if (o < 0x80) {
+      utf8 += c;
+    } else if (o >= 0xA0) {  // comme Latin-1
+      utf8 += static_cast<char>(0xC0 | o >> 6);
+      utf8 += static_cast<char>(0x80 | (o & 0x3F));
+    } else {
+      utf8 += o == 0x82 ? "‚" : o == 0x8C ? "Œ" : o == 0x9F ? "Ÿ" : "?";
+    }
+  }
+  return utf8;
+}
+#endif
+
+// Textes UTF-8 plus longs que la borne : sous Linux, la coupe recule au début du caractère
+// qu'elle séparerait ; sous Windows (page de code 1252, un octet par caractère), les kTexteMax
+// octets sont gardés et lus en 1252.
+TEST(CopieTexte, LaCoupeNeSeparePasUnCaractereUtf8) {
+  const TPilote pilote = driver::ChargePilote(CheminPilote("ansi"));
+  ASSERT_NE(pilote.stdnead, nullptr);
+  const struct {
+    int ea;
+    std::string prefixe;
+    std::string caractere;
+    std::size_t gardes;  // caractères entiers gardés sous Linux
+    std::size_t octets;  // leur longueur, préfixe compris
+  } cas[] = {
+      {3, "a", "é", 127, 255},     // borne entre deux caractères
+      {4, "ab", "é", 126, 254},    // après l'octet de tête
+      {5, "", "€", 85, 255},       // entre deux
+      {6, "ab", "€", 84, 254},     // après la tête
+      {7, "a", "€", 84, 253},      // après deux octets sur trois
+      {8, "", "🌡", 63, 252},      // après trois octets sur quatre
+      {9, "a", "🌡", 63, 253},     // après deux
+      {10, "ab", "🌡", 63, 254},   // après la tête
+      {11, "abc", "🌡", 63, 255},  // entre deux
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.ea);
+    std::string texte = c.prefixe;  // tel que le pilote le rend
+    while (texte.size() < 300) texte += c.caractere;
+    const std::string copie = driver::NomVoie(pilote, TGenre::EA, c.ea);
+#ifdef _WIN32
+    EXPECT_EQ(copie, Cp1252EnUtf8(std::string_view(texte).substr(0, driver::kTexteMax)));
+#else
+    // Fait de caractères entiers, donc de l'UTF-8 valide.
+    std::string attendu = c.prefixe;
+    for (std::size_t i = 0; i < c.gardes; ++i) attendu += c.caractere;
+    EXPECT_EQ(copie.size(), c.octets);
+    EXPECT_EQ(copie, attendu);
 #endif
   }
 }

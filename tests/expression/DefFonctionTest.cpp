@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Outils.h"
+#include "support/ArretInterdit.h"
 
 namespace {
 
@@ -169,6 +170,32 @@ TEST_F(DefFonctionTest, ErreurDEvaluationFatale) {
   Definis_Fonction("x", "1/x", f);
   EXPECT_EXIT(Evalue1(f, 0), ::testing::ExitedWithCode(0),
               "Erreur fatale 3: 'division r.+elle par z.+ro'd.+tect.+e dans Evalue1");
+}
+
+// Une voie débranchée rend NaN : en mode fatal, comme pendant la scrutation, chaque opérateur
+// et chaque fonction le laisse passer sans arrêter le programme, et la formule vaut NaN.
+TEST_F(DefFonctionTest, UneMesureNaNTraverseToutesLesFormulesEnModeFatal) {
+  const char* const formules[] = {
+      "x+1",      "1+x",      "x-1",       "1-x",       "-x",        "+x",       "2*x-3",
+      "0*x",      "x*1E30",   "x/0",       "0/x",       "1/x",       "x/x",      "x-x",
+      "x^2",      "x^0",      "x^(-40)",   "x^0.5",     "2^x",       "0^x",      "1^x",
+      "(-8)^x",   "x mod 3",  "5 mod x",   "x mod 0",   "max(x,1)",  "max(1,x)", "min(x,1)",
+      "min(1,x)", "abs(x)",   "ach(x)",    "acos(x)",   "ash(x)",    "asin(x)",  "atan(x)",
+      "ath(x)",   "ch(x)",    "cos(x)",    "exp(x)",    "frac(x)",   "int(x)",   "log(x)",
+      "ln(x)",    "sh(x)",    "sin(x)",    "sqr(x)",    "sqrt(x)",   "tg(x)",    "th(x)",
+      "conj(x)",  "re(x)",    "im(x)",     "arg(x)",    "e^x",       "pi*x",     "(x-32)*5/9",
+      "sqrt(abs(x))*ln(x+10)",
+  };
+  support::TArretInterdit arret;
+  runtime::FixeModeFatal(true);
+  for (const char* formule : formules) {
+    SCOPED_TRACE(formule);
+    TDefFonction f;
+    Definis_Fonction("x", formule, f);
+    ASSERT_EQ(f.formule, formule);  // compilée telle quelle, pas remplacée par l'identité
+    EXPECT_TRUE(std::isnan(Evalue1(f, NAN)));
+    EXPECT_EQ(runtime::PrendErreur(), 0);
+  }
 }
 
 TEST_F(DefFonctionTest, TextesCoupesA80) {

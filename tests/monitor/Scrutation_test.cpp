@@ -1,8 +1,10 @@
 // Le tic : les quatre blocs des voies, avec l'enregistreur d'appels.
+#include <cmath>
 #include <map>
 
 #include "Banc.h"
 #include "common/Textes.h"
+#include "support/ArretInterdit.h"
 
 namespace essais {
 namespace {
@@ -105,6 +107,30 @@ TEST_F(Scrutation, UneEntreeAnalogiqueMontreSaValeurTransformeeSurDixCaracteresA
   Tic();
   for (std::size_t i = 0; i < std::size(cas); ++i)
     EXPECT_EQ(ValeurEA(static_cast<int>(i)), cas[i].montre) << cas[i].formule << " en " << cas[i].brut;
+}
+
+// Une sonde débranchée rend NaN : le tic le montre « NAN » à travers sa formule, sans arrêter
+// le programme, et les voies suivantes sont lues et montrées.
+TEST_F(Scrutation, UneEntreeAnalogiqueNaNMontreNanSansArreterLeProgramme) {
+  struct Cas {
+    const char* formule;
+    double brut;
+    const char* montre;
+  };
+  const Cas cas[] = {
+      {"2*x+1", NAN, "       NAN"},  {"sqrt(x)-ln(x)", NAN, "       NAN"},
+      {"x^(-40)", NAN, "       NAN"}, {"2*x", 1.5, "     3.000"},
+  };
+  Charge();
+  for (std::size_t i = 0; i < std::size(cas); ++i) {
+    pilote.Valeur(TGenre::EA, static_cast<int>(i), cas[i].brut);
+    Formule(static_cast<int>(i), cas[i].formule);
+  }
+  support::TArretInterdit arret;
+  runtime::FixeModeFatal(true);  // comme hors compilation
+  Tic();
+  for (std::size_t i = 0; i < std::size(cas); ++i)
+    EXPECT_EQ(ValeurEA(static_cast<int>(i)), cas[i].montre) << cas[i].formule;
 }
 
 TEST_F(Scrutation, UneSortieAnalogiqueEnvoieAChaqueTicLEntierLuDansSonEdition) {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 
 #include "runtime/Module.h"
 #include "runtime/Reels.h"
 #include "Trace.h"
+#include "support/ArretInterdit.h"
 
 namespace {
 
@@ -44,22 +46,24 @@ struct Cas {
 
 #define CAS(appel, ...) Cas{#appel, [] { return appel; }, __VA_ARGS__}
 
-template <std::size_t N>
-void Joue(const Cas (&table)[N]) {
-  for (const Cas& c : table) {
-    SCOPED_TRACE(c.appel);
-    FixeModeFatal(false);
-    CodeModule = -1;
-    double r = c.f();
-    if (c.tolerance == 0)
-      EXPECT_TRUE(Identique(r, c.attendu)) << r << " au lieu de " << c.attendu;
-    else
-      EXPECT_NEAR(r, c.attendu, std::fabs(c.attendu) * c.tolerance);
-    EXPECT_EQ(PrendErreur(), c.note);
-    EXPECT_EQ(CodeModule, c.trace);
-    EXPECT_EQ(NiveauModule, NiveauPrincipal);
-    EXPECT_EQ(NomModule, "le programme principal");
-  }
+// Un cas, hors mode fatal, ou en mode fatal (fatal vrai : rien ne doit alors être noté).
+void JoueCas(const Cas& c, bool fatal = false) {
+  SCOPED_TRACE(c.appel);
+  FixeModeFatal(fatal);
+  CodeModule = -1;
+  double r = c.f();
+  if (c.tolerance == 0)
+    EXPECT_TRUE(Identique(r, c.attendu)) << r << " au lieu de " << c.attendu;
+  else
+    EXPECT_NEAR(r, c.attendu, std::fabs(c.attendu) * c.tolerance);
+  EXPECT_EQ(PrendErreur(), c.note);
+  EXPECT_EQ(CodeModule, c.trace);
+  EXPECT_EQ(NiveauModule, NiveauPrincipal);
+  EXPECT_EQ(NomModule, "le programme principal");
+}
+
+void Joue(std::span<const Cas> table) {
+  for (const Cas& c : table) JoueCas(c);
 }
 
 TEST_F(Reels, OperationsAQuatreGardes) {
@@ -103,43 +107,55 @@ TEST_F(Reels, ModReal) {
   Joue(table);
 }
 
-TEST_F(Reels, Puissances) {
-  const Cas table[] = {
-      CAS(PuissReal(2, 10), 1024, 0, 15),
-      CAS(PuissReal(2, 16), 65536, 0, 15),  // exposant entier : produits exacts
-      CAS(PuissReal(-2, 3), -8, 0, 15),
-      CAS(PuissReal(-2, 16), 65536, 0, 15),  // base négative, exposant entier au-delà de 15
-      CAS(PuissReal(-2, 17), -131072, 0, 15),
-      CAS(PuissReal(2, -20), 1.0 / 1048576, 0, 15),
-      CAS(PuissReal(3, 33), 5559060566555523.0, 0, 15),
-      CAS(PuissReal(10, 36), 1e36, 0, 15, 4 * Ulp),
-      CAS(PuissReal(10, 40), 0, 15, 15),  // débordement d'un produit : MultReal
-      CAS(PuissReal(2, 1e10), 0, 15, 15),
-      CAS(PuissReal(0.5, 3e9), 0, 0, 15),  // exposant au-delà de 32 bits
-      CAS(PuissReal(-1, 3000000001.0), -1, 0, 15),
-      CAS(PuissReal(-1, 1e300), 1, 0, 15),
-      CAS(PuissReal(0, 0), 1, 0, 15),
-      CAS(PuissReal(0, 2.5), 0, 0, 15),
-      CAS(PuissReal(0, 20), 0, 0, 15),
-      CAS(PuissReal(0, -2), 0, 15, 15),
-      CAS(PuissReal(0, -20), 0, 15, 15),
-      CAS(PuissReal(-8, 1.0 / 3), 1, 15, 15),  // exposant non entier : par Ln, qui refuse
-      CAS(PuissReal(2, 0.5), 1.4142135623730951, 0, 15, 4 * Ulp),
-      CAS(PuissEntiere(3, 15), 14348907, 0, 2),
-      CAS(PuissEntiere(2, 0), 1, 0, -1),
-      CAS(PuissEntiere(2, -3), 0.125, 0, 3),
-      CAS(PuissEntiere(1, INT32_MIN), 1, 0, 3),
-      CAS(PuissEntiere(-1, INT32_MIN), 1, 0, 3),
-      CAS(PuissEntiere(-1, INT32_MAX), -1, 0, 2),
-      CAS(PuissEntiere(2, INT32_MIN), 0, 2, 3),
-      CAS(PuissEntiere(0.5, INT32_MIN), 0, 3, 3),
-      CAS(MaxReal(1, 2), 2, 0, -1),
-      CAS(MaxReal(0, -0.0), -0.0, 0, -1),  // à égalité, le second
-      CAS(MinReal(1, 2), 1, 0, -1),
-      CAS(MinReal(0, -0.0), 0, 0, -1),  // à égalité, le premier
-  };
-  Joue(table);
-}
+const Cas Puissances[] = {
+    CAS(PuissReal(2, 10), 1024, 0, 15),
+    CAS(PuissReal(2, 16), 65536, 0, 15),  // exposant entier : produits exacts
+    CAS(PuissReal(-2, 3), -8, 0, 15),
+    CAS(PuissReal(-2, 16), 65536, 0, 15),  // base négative, exposant entier au-delà de 15
+    CAS(PuissReal(-2, 17), -131072, 0, 15),
+    CAS(PuissReal(2, -20), 1.0 / 1048576, 0, 15),
+    CAS(PuissReal(0.5, -20), 1048576, 0, 15),
+    CAS(PuissReal(-0.5, -21), -2097152, 0, 15),
+    CAS(PuissReal(10, -36), 1e-36, 0, 15, 4 * Ulp),  // 1e36 passe la garde
+    CAS(PuissReal(2, -122), 0x1p-122, 0, 15),        // 2^122 ≈ 5,3e36 passe la garde
+    // Exposant négatif au-delà de 15 dont la puissance passerait la garde : 0 sans erreur,
+    // +0 quel que soit le signe de x, comme par le logarithme.
+    CAS(PuissReal(2, -123), 0, 0, 15),  // 2^123 ≈ 1,06e37
+    CAS(PuissReal(10, -40), 0, 0, 15),
+    CAS(PuissReal(-10, -41), 0, 0, 15),
+    CAS(PuissReal(1e10, -16), 0, 0, 15),  // 1e-160 serait représentable, mais sous 1e-37
+    CAS(PuissReal(1.5, -1e300), 0, 0, 15),
+    CAS(PuissReal(Inf, -20), 0, 15, 15),   // un infini reste refusé par les produits
+    CAS(PuissReal(1e-200, -16), 0, 15, 15),  // puissance nulle : division par zéro
+    CAS(PuissReal(3, 33), 5559060566555523.0, 0, 15),
+    CAS(PuissReal(10, 36), 1e36, 0, 15, 4 * Ulp),
+    CAS(PuissReal(10, 40), 0, 15, 15),  // débordement d'un produit : MultReal
+    CAS(PuissReal(2, 1e10), 0, 15, 15),
+    CAS(PuissReal(0.5, 3e9), 0, 0, 15),  // exposant au-delà de 32 bits
+    CAS(PuissReal(-1, 3000000001.0), -1, 0, 15),
+    CAS(PuissReal(-1, 1e300), 1, 0, 15),
+    CAS(PuissReal(0, 0), 1, 0, 15),
+    CAS(PuissReal(0, 2.5), 0, 0, 15),
+    CAS(PuissReal(0, 20), 0, 0, 15),
+    CAS(PuissReal(0, -2), 0, 15, 15),
+    CAS(PuissReal(0, -20), 0, 15, 15),
+    CAS(PuissReal(-8, 1.0 / 3), 1, 15, 15),  // exposant non entier : par Ln, qui refuse
+    CAS(PuissReal(2, 0.5), 1.4142135623730951, 0, 15, 4 * Ulp),
+    CAS(PuissEntiere(3, 15), 14348907, 0, 2),
+    CAS(PuissEntiere(2, 0), 1, 0, -1),
+    CAS(PuissEntiere(2, -3), 0.125, 0, 3),
+    CAS(PuissEntiere(1, INT32_MIN), 1, 0, 3),
+    CAS(PuissEntiere(-1, INT32_MIN), 1, 0, 3),
+    CAS(PuissEntiere(-1, INT32_MAX), -1, 0, 2),
+    CAS(PuissEntiere(2, INT32_MIN), 0, 2, 3),
+    CAS(PuissEntiere(0.5, INT32_MIN), 0, 3, 3),
+    CAS(MaxReal(1, 2), 2, 0, -1),
+    CAS(MaxReal(0, -0.0), -0.0, 0, -1),  // à égalité, le second
+    CAS(MinReal(1, 2), 1, 0, -1),
+    CAS(MinReal(0, -0.0), 0, 0, -1),  // à égalité, le premier
+};
+
+TEST_F(Reels, Puissances) { Joue(Puissances); }
 
 TEST_F(Reels, FonctionsElementaires) {
   const double t = 2 * Ulp;
@@ -205,55 +221,90 @@ TEST_F(Reels, FonctionsElementaires) {
   Joue(table);
 }
 
-// Opérandes non finis : une garde les refuse comme un débordement ; sans garde, l'IEEE.
-TEST_F(Reels, OperandesNonFinis) {
-  const Cas table[] = {
-      CAS(AddReal(Inf, 1), 0, 1, 1),
-      CAS(AddReal(1, -Inf), 0, 1, 1),
-      CAS(AddReal(NaN, 1), 0, 1, 1),
-      CAS(SubReal(1, NaN), 0, 1, 1),
-      CAS(MultReal(Inf, 0), 0, 2, 2),
-      CAS(MultReal(NaN, 0.5), 0, 2, 2),
-      CAS(DivReal(1, Inf), 0, 3, 3),
-      CAS(DivReal(NaN, 0), 0, 3, 3),
-      CAS(DivReal(NaN, 2), 0, 3, 3),
-      CAS(ModReal(Inf, 3), 0, 3, 1),
-      CAS(PuissReal(Inf, 2), 0, 15, 15),
-      CAS(PuissReal(2, Inf), 1, 15, 15),
-      CAS(PuissReal(2, NaN), 1, 15, 15),
-      CAS(PuissReal(0, Inf), 0, 0, 15),
-      CAS(PuissReal(NaN, 0), 1, 0, 15),
-      CAS(PuissEntiere(NaN, 3), 0, 2, 2),
-      CAS(PuissEntiere(Inf, 20), 0, 2, 2),
-      CAS(Sqr(Inf), 0, 4, 4),
-      CAS(Sqr(NaN), 0, 4, 4),
-      CAS(Sqrt(Inf), 0, 5, 5),
-      CAS(Sqrt(NaN), 0, 5, 5),
-      CAS(Ln(Inf), 0, 6, 6),
-      CAS(LOG(NaN), 0, 6, 6),
-      CAS(Exp(Inf), 0, 7, 7),
-      CAS(Exp(NaN), 0, 7, 7),
-      CAS(Exp(-Inf), 0, 0, 7),
-      CAS(ACh(Inf), 0, 8, 8),
-      CAS(ACos(NaN), 0, 9, 9),
-      CAS(ACos(-Inf), Pi, 9, 9),
-      CAS(ASin(NaN), Pi / 2, 10, 10),
-      CAS(ATh(Inf), 0, 11, 11),
-      CAS(Ch(Inf), 0, 12, 12),
-      CAS(Sh(-Inf), 0, 13, 13),
-      CAS(Tg(Inf), 0, 14, 14),
-      CAS(Th(Inf), 1, 0, 7),
-      CAS(Th(-Inf), -1, 0, 7),
-      CAS(Th(NaN), -1, 7, 7),
-      CAS(ASh(Inf), Inf, 0, -1),
-      CAS(ASh(-Inf), -Inf, 0, -1),
-      CAS(ASh(NaN), NaN, 0, -1),
-      CAS(ATan(Inf), Pi / 2, 0, -1),
-      CAS(ATan(NaN), NaN, 0, -1),
-      CAS(MaxReal(NaN, 1), 1, 0, -1),
-      CAS(MinReal(NaN, 1), NaN, 0, -1),
-  };
-  Joue(table);
+// Opérandes non finis : un NaN passe partout sans erreur et donne NaN ; une garde refuse un
+// infini comme un débordement ; sans garde, l'IEEE.
+const Cas OperandesNonFinis[] = {
+    CAS(AddReal(Inf, 1), 0, 1, 1),
+    CAS(AddReal(1, -Inf), 0, 1, 1),
+    CAS(AddReal(NaN, 1), NaN, 0, 1),
+    CAS(AddReal(-6e36, NaN), NaN, 0, 1),
+    CAS(AddReal(NaN, Inf), NaN, 0, 1),
+    CAS(SubReal(1, NaN), NaN, 0, 1),
+    CAS(MultReal(Inf, 0), 0, 2, 2),
+    CAS(MultReal(NaN, 0.5), NaN, 0, 2),
+    CAS(MultReal(1e20, NaN), NaN, 0, 2),
+    CAS(MultReal(Inf, NaN), NaN, 0, 2),
+    CAS(DivReal(1, Inf), 0, 3, 3),
+    CAS(DivReal(NaN, 0), NaN, 0, 3),
+    CAS(DivReal(NaN, 2), NaN, 0, 3),
+    CAS(DivReal(1, NaN), NaN, 0, 3),
+    CAS(DivReal(0, NaN), NaN, 0, 3),
+    CAS(ModReal(Inf, 3), 0, 3, 1),
+    CAS(ModReal(NaN, 3), NaN, 0, 1),
+    CAS(ModReal(5, NaN), NaN, 0, 1),
+    CAS(ModReal(NaN, 0), NaN, 0, 1),
+    CAS(PuissReal(Inf, 2), 0, 15, 15),
+    CAS(PuissReal(2, Inf), 1, 15, 15),
+    CAS(PuissReal(2, NaN), NaN, 0, 15),
+    CAS(PuissReal(1, NaN), NaN, 0, 15),
+    CAS(PuissReal(0, NaN), NaN, 0, 15),
+    CAS(PuissReal(-8, NaN), NaN, 0, 15),
+    CAS(PuissReal(0, Inf), 0, 0, 15),
+    CAS(PuissReal(NaN, 0), NaN, 0, 15),
+    CAS(PuissReal(NaN, 2), NaN, 0, 15),
+    CAS(PuissReal(NaN, -20), NaN, 0, 15),
+    CAS(PuissReal(NaN, 0.5), NaN, 0, 15),
+    CAS(PuissEntiere(NaN, 3), NaN, 0, 2),
+    CAS(PuissEntiere(NaN, 0), NaN, 0, -1),
+    CAS(PuissEntiere(NaN, -3), NaN, 0, 3),
+    CAS(PuissEntiere(Inf, 20), 0, 2, 2),
+    CAS(Sqr(Inf), 0, 4, 4),
+    CAS(Sqr(NaN), NaN, 0, 4),
+    CAS(Sqrt(Inf), 0, 5, 5),
+    CAS(Sqrt(NaN), NaN, 0, 5),
+    CAS(Ln(Inf), 0, 6, 6),
+    CAS(Ln(NaN), NaN, 0, 6),
+    CAS(LOG(NaN), NaN, 0, 6),
+    CAS(Exp(Inf), 0, 7, 7),
+    CAS(Exp(NaN), NaN, 0, 7),
+    CAS(Exp(-Inf), 0, 0, 7),
+    CAS(ACh(Inf), 0, 8, 8),
+    CAS(ACh(NaN), NaN, 0, 8),
+    CAS(ACos(NaN), NaN, 0, 9),
+    CAS(ACos(-Inf), Pi, 9, 9),
+    CAS(ASin(NaN), NaN, 0, 10),
+    CAS(ASin(Inf), Pi / 2, 10, 10),
+    CAS(ATh(Inf), 0, 11, 11),
+    CAS(ATh(NaN), NaN, 0, 11),
+    CAS(Ch(Inf), 0, 12, 12),
+    CAS(Ch(NaN), NaN, 0, 12),
+    CAS(Sh(-Inf), 0, 13, 13),
+    CAS(Sh(NaN), NaN, 0, 13),
+    CAS(Tg(Inf), 0, 14, 14),
+    CAS(Tg(NaN), NaN, 0, 14),
+    CAS(Th(Inf), 1, 0, 7),
+    CAS(Th(-Inf), -1, 0, 7),
+    CAS(Th(NaN), NaN, 0, 7),  // par Exp, qui le laisse passer
+    CAS(ASh(Inf), Inf, 0, -1),
+    CAS(ASh(-Inf), -Inf, 0, -1),
+    CAS(ASh(NaN), NaN, 0, -1),
+    CAS(ATan(Inf), Pi / 2, 0, -1),
+    CAS(ATan(NaN), NaN, 0, -1),
+    CAS(MaxReal(NaN, 1), NaN, 0, -1),
+    CAS(MaxReal(1, NaN), NaN, 0, -1),
+    CAS(MinReal(NaN, 1), NaN, 0, -1),
+    CAS(MinReal(1, NaN), NaN, 0, -1),
+};
+
+TEST_F(Reels, OperandesNonFinis) { Joue(OperandesNonFinis); }
+
+// En mode fatal, comme pendant la scrutation : ce qui ne note rien n'arrête pas non plus.
+TEST_F(Reels, SansArretEnModeFatal) {
+  support::TArretInterdit arret;
+  using TTable = std::span<const Cas>;
+  for (TTable table : {TTable(Puissances), TTable(OperandesNonFinis)})
+    for (const Cas& c : table)
+      if (c.note == 0) JoueCas(c, true);
 }
 
 // Hors mode fatal, chaque étape qui échoue donne sa valeur de substitution et le calcul
@@ -343,7 +394,14 @@ TEST_F(Reels, MessagesFatals) {
       FATAL(PuissReal(10, 40),
             "Erreur fatale 2: 'Débordement arithmétique réel 'détectée dans PuissReal"),
       FATAL(PuissReal(0, -2), "Erreur fatale 3: 'division réelle par zéro'détectée dans PuissReal"),
-      FATAL(Th(NaN), "Erreur fatale 7: 'Débordement arithmétique réel'détectée dans Exp"),
+      FATAL(PuissReal(0, -20),
+            "Erreur fatale 3: 'division réelle par zéro'détectée dans PuissReal"),
+      FATAL(PuissReal(Inf, -20),
+            "Erreur fatale 2: 'Débordement arithmétique réel 'détectée dans PuissReal"),
+      // Un infini reste refusé comme un débordement.
+      FATAL(MultReal(Inf, 0.5),
+            "Erreur fatale 2: 'Débordement arithmétique réel 'détectée dans MultReal"),
+      FATAL(ASin(Inf), "Erreur fatale 9: 'Débordement arithmétique réel'détectée dans ASin"),
   };
 #undef FATAL
   for (const Fatal& c : table) {
