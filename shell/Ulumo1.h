@@ -95,6 +95,9 @@ class TForm1 : public QWidget, public common::IFenetre {
   void SpinEdit1Change();
 
   monitor::TPanneau& Panneau() { return panneau_; }
+  // Pilote donné sur la ligne de commande : chargé comme s'il était choisi au dialogue
+  // d'ouverture (chemin rendu absolu), la suite du chargement inchangée.
+  void ChargeAuDepart(const std::string& chemin);
 
   // Frontière avec la logique.
   void FixeTitre(const std::string& titre) override;
@@ -135,6 +138,7 @@ class TForm1 : public QWidget, public common::IFenetre {
   QWidget* ControleValeur(common::TGenre genre, int i) const;
   QWidget* ControleNom(common::TGenre genre, int i) const;
 
+  std::optional<std::string> choixImpose_;  // réponse du prochain dialogue d'ouverture
   std::array<TEtiquette*, 8> valeursEA_{}, nomsEA_{}, etiquettesEB_{};
   std::array<TEtiquette*, 4> nomsSA_{};
   std::array<QLineEdit*, 4> editionsSA_{};

@@ -1,30 +1,46 @@
 // Démarrage : l'état de la trace est statique ; les tables du moteur d'expressions, puis
 // l'application (textes de Qt en français), puis Form1, affichée jusqu'à sa fermeture.
-// --dossier-personnel : démarre dans ~/Lumo, où sont proposés les pilotes installés (c'est
-// ainsi que le menu des applications lance Lumo).
+// Ligne de commande : voir fenetre/Options.h.
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "expression/Tables.h"
+#include "fenetre/Options.h"
 #include "shell/Demarrage.h"
 #include "shell/Ulumo1.h"
 
 int main(int argc, char** argv) {
+  // L'aide se lit sans écran.
+  if (fenetre::LitOptions(std::vector<std::string>(argv + 1, argv + argc)).aide) {
+    std::fputs(fenetre::kUsage, stdout);
+    return 0;
+  }
   expression::InitialiseExpression();
-  QApplication application(argc, argv);
+  QApplication application(argc, argv);  // retire les options de Qt (-platform…)
+  const fenetre::TOptions options =
+      fenetre::LitOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.erreur.empty()) {
+    std::fprintf(stderr, "lumo : %s\n%s", options.erreur.c_str(), fenetre::kUsage);
+    return 2;
+  }
   ChargeTraductionsQt();
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--dossier-personnel") != 0) continue;
+  // Le pilote de la ligne de commande est pris par rapport au dossier de départ.
+  std::optional<std::string> pilote;
+  if (options.pilote) pilote = std::filesystem::absolute(*options.pilote).string();
+  if (options.dossierPersonnel) {
     const std::optional<std::filesystem::path> dossier =
         PrepareDossierPersonnel(QDir::homePath().toStdString(), PilotesInstalles());
     if (dossier) std::filesystem::current_path(*dossier);
   }
   TForm1 fenetre;
   fenetre.show();
+  if (pilote) QTimer::singleShot(0, &fenetre, [&fenetre, &pilote] { fenetre.ChargeAuDepart(*pilote); });
   return application.exec();
 }

@@ -146,6 +146,35 @@ class TestChargement : public QObject {
         QTRY_VERIFY(reel.match(Texte(Controle(voie.valeur))).hasMatch());
   }
 
+  // Le pilote de la ligne de commande, relatif au dossier courant : chargé sans dialogue
+  // d'ouverture, sous son chemin absolu, puis la confirmation comme toujours.
+  void chargeAuDepartLePiloteDeLaLigneDeCommande() {
+    const QString precedent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(kDossierPilotes));
+    TMessageVu confirmation;
+    int dialogues = 0;
+    {
+      TRepondeur repondeur;
+      repondeur.Ajoute([&](QWidget* boite) {
+        dialogues += qobject_cast<QFileDialog*>(boite) != nullptr;
+        confirmation.Lit(boite);
+        QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Oui")), Qt::LeftButton);
+      });
+      fenetre->ChargeAuDepart("simulateur.so");
+    }
+    QDir::setCurrent(precedent);
+    QCOMPARE(dialogues, 0);
+    QCOMPARE(confirmation.texte, QStringLiteral("chargement du pilote terminé"));
+    const QString absolu = QDir(kDossierPilotes).absoluteFilePath(QStringLiteral("simulateur.so"));
+    QCOMPARE(QString::fromStdString(fenetre->Panneau().Etat().nomBase),
+             QDir(kDossierPilotes).absoluteFilePath(QStringLiteral("simulateur")));
+    VerifieVoies(driver::ChargePilote(absolu.toStdString()));
+    // Le dialogue suivant s'ouvre de nouveau, et propose ce pilote.
+    const TVu vu = Charge(QString());
+    QCOMPARE(vu.reponses, 2);
+    QCOMPARE(vu.caseNom, absolu);
+  }
+
   // Le dialogue annulé après un chargement recharge le nom gardé, qu'il proposait.
   void annulerRechargeLeNomGarde() {
     const QString chemin = kDossierPilotes + QStringLiteral("/simulateur.so");

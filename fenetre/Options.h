@@ -1,0 +1,29 @@
+// Options de la ligne de commande, les mêmes pour les deux fenêtres.
+//   lumo [--web[=PORT]] [--partage] [--dossier-personnel] [pilote]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fenetre {
+
+struct TOptions {
+  bool web = false;                   // --web : sert les courbes dès le départ
+  std::optional<uint16_t> port;       // --web=PORT ; sinon le port par défaut
+  bool partage = false;               // --partage : écoute aussi sur le réseau local
+  bool dossierPersonnel = false;      // --dossier-personnel : démarre dans ~/Lumo (Linux)
+  bool aide = false;                  // --aide, --help, -h
+  std::optional<std::string> pilote;  // chargé au départ comme s'il était choisi au dialogue
+  std::string erreur;                 // non vide : ligne refusée, avec la raison
+};
+
+// Les arguments sans le nom du programme. Une option inconnue, un port hors de 1 à 65535 ou
+// deux pilotes donnent une erreur ; « -- » termine les options.
+TOptions LitOptions(const std::vector<std::string>& arguments);
+
+// Texte de --aide.
+extern const char* const kUsage;
+
+}  // namespace fenetre

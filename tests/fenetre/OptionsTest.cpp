@@ -1,0 +1,53 @@
+// Ligne de commande : options reconnues, pilote, erreurs.
+#include "fenetre/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using fenetre::LitOptions;
+using fenetre::TOptions;
+
+TEST(Options, ReconnuesPiloteEtErreurs) {
+  struct Cas {
+    std::vector<std::string> arguments;
+    bool web;
+    std::optional<uint16_t> port;
+    bool partage;
+    bool dossierPersonnel;
+    std::optional<std::string> pilote;
+    std::string erreur;
+  };
+  const Cas cas[] = {
+      {{}, false, {}, false, false, {}, ""},
+      {{"simulateur.so"}, false, {}, false, false, "simulateur.so", ""},
+      {{"--web"}, true, {}, false, false, {}, ""},
+      {{"--web=8080", "--partage", "/opt/p.so"}, true, 8080, true, false, "/opt/p.so", ""},
+      {{"--web=65535"}, true, 65535, false, false, {}, ""},
+      {{"--dossier-personnel"}, false, {}, false, true, {}, ""},
+      {{"--", "--web"}, false, {}, false, false, "--web", ""},  // un pilote nommé « --web »
+      {{"--web=0"}, true, {}, false, false, {}, "port incorrect : --web=0"},
+      {{"--web=65536"}, true, {}, false, false, {}, "port incorrect : --web=65536"},
+      {{"--web=80a"}, true, {}, false, false, {}, "port incorrect : --web=80a"},
+      {{"--web="}, true, {}, false, false, {}, "port incorrect : --web="},
+      {{"--webb"}, false, {}, false, false, {}, "option inconnue : --webb"},
+      {{"a.so", "b.so"}, false, {}, false, false, "a.so", "un seul pilote : b.so"},
+  };
+  for (const Cas& c : cas) {
+    const TOptions o = LitOptions(c.arguments);
+    SCOPED_TRACE(c.arguments.empty() ? std::string("(rien)") : c.arguments.front());
+    EXPECT_EQ(o.web, c.web);
+    EXPECT_EQ(o.port, c.port);
+    EXPECT_EQ(o.partage, c.partage);
+    EXPECT_EQ(o.dossierPersonnel, c.dossierPersonnel);
+    EXPECT_EQ(o.pilote, c.pilote);
+    EXPECT_EQ(o.erreur, c.erreur);
+  }
+  EXPECT_TRUE(LitOptions({"--aide"}).aide);
+  EXPECT_TRUE(LitOptions({"-h"}).aide);
+}
+
+}  // namespace
