@@ -95,6 +95,9 @@ class TForm1 : public common::IFenetre {
   void SpinEdit1Change();
 
   monitor::TPanneau& Panneau() { return panneau_; }
+  // Pilote donné sur la ligne de commande : chargé comme s'il était choisi au dialogue
+  // d'ouverture (chemin rendu absolu), la suite du chargement inchangée.
+  void ChargeAuDepart(const std::string& chemin);
 
   // Frontière avec la logique.
   void FixeTitre(const std::string& titre) override;
@@ -127,6 +130,8 @@ class TForm1 : public common::IFenetre {
   TPage& Page(fenetre::TPage page) { return *pages_[static_cast<int>(page)]; }
 
  private:
+  std::optional<std::string> choixImpose_;  // réponse du prochain dialogue d'ouverture
+
   // Procédure de la fenêtre : chaque message passe à son gestionnaire On….
   static LRESULT CALLBACK Procedure(HWND fenetre, UINT message, WPARAM w, LPARAM l);
   LRESULT Traite(UINT message, WPARAM w, LPARAM l);

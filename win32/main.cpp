@@ -1,19 +1,49 @@
 // Démarrage : l'état de la trace est statique ; les tables du moteur d'expressions, les
-// contrôles communs, puis Form1, affichée jusqu'à sa fermeture.
+// contrôles communs, puis Form1, affichée jusqu'à sa fermeture. Ligne de commande : voir
+// fenetre/Options.h ; une erreur ou --aide s'affichent dans une boîte.
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
 
 #include "expression/Tables.h"
+#include "fenetre/Options.h"
+#include "win32/BoiteOui.h"
 #include "win32/Boucle.h"
+#include "win32/Larges.h"
 #include "win32/Ulumo1.h"
 
+namespace {
+
+// Les arguments après le nom du programme, en UTF-8.
+std::vector<std::string> Arguments() {
+  std::vector<std::string> arguments;
+  int n = 0;
+  LPWSTR* liste = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (liste == nullptr) return arguments;
+  for (int i = 1; i < n; ++i) arguments.push_back(EnUtf8(liste[i]));
+  LocalFree(liste);
+  return arguments;
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int commande) {
+  const fenetre::TOptions options = fenetre::LitOptions(Arguments());
+  if (!options.erreur.empty() || options.aide) {
+    const std::string texte = options.erreur.empty() ? fenetre::kUsage : options.erreur + "\n\n" + fenetre::kUsage;
+    BoiteOui(nullptr, options.erreur.empty() ? MB_ICONINFORMATION : MB_ICONERROR, "Lumo", texte);
+    return options.erreur.empty() ? 0 : 2;
+  }
   expression::InitialiseExpression();
   const INITCOMMONCONTROLSEX communs{sizeof communs,
                                      ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&communs);
   TForm1 fenetre;
   fenetre.Montre(commande);
+  if (options.pilote) fenetre.ChargeAuDepart(*options.pilote);
   return BoucleMessages();
 }

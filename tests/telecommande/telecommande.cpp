@@ -4,7 +4,8 @@
 // le statut de sortie. Ne dit « réussi » que si tout cela a eu lieu.
 //   telecommande <lumo.exe> <dossier de travail> [<pilote> [<secondes> [fichiers]]]
 // Le pilote est tapé tel quel dans la case du nom du dialogue (chemin complet ou nom du
-// dossier de travail). Les secondes de scrutation (2 par défaut) servent aussi à mesurer le
+// dossier de travail) ; « ligne:<pilote> » le donne plutôt sur la ligne de commande de
+// lumo.exe, qui le charge au départ sans dialogue d'ouverture. Les secondes de scrutation (2 par défaut) servent aussi à mesurer le
 // CPU consommé. « fichiers » active les fichiers d'échange par un clic sur boutonfichiers.
 #include <windows.h>
 
@@ -142,6 +143,8 @@ HWND CaseNom(HWND dialogue) {
   return nullptr;
 }
 
+void Confirme(const PROCESS_INFORMATION& pi);
+
 void ChargePilote(const PROCESS_INFORMATION& pi, HWND lumo, const char* pilote) {
   PostMessageW(ControleNomme(lumo, "choixpilote"), BM_CLICK, 0, 0);
   HWND ouvrir = Attends(pi, L"#32770", EnLarge(std::string(fenetre::kTitreOuvrir).c_str()).c_str());
@@ -153,6 +156,11 @@ void ChargePilote(const PROCESS_INFORMATION& pi, HWND lumo, const char* pilote) 
                       SMTO_ABORTIFHUNG, 5000, nullptr);
   Presse(ouvrir, IDOK);
 
+  Confirme(pi);
+}
+
+// La boîte de fin de chargement, lue puis fermée par « &Oui ».
+void Confirme(const PROCESS_INFORMATION& pi) {
   HWND confirmation = Attends(pi, L"#32770", L"Confirmation");
   if (confirmation == nullptr) Echec("pas de boîte « Confirmation »");
   std::printf("confirmation : [%s] bouton [%s]\n",
@@ -208,6 +216,9 @@ int main(int argc, char** argv) {
   const int secondes = argc > 4 ? std::atoi(argv[4]) : 2;
 
   std::wstring ligne = L"\"" + programme + L"\"";
+  const std::string pilote = argc > 3 ? argv[3] : "";
+  const bool enLigne = pilote.rfind("ligne:", 0) == 0;
+  if (enLigne) ligne += L" \"" + EnLarge(pilote.c_str() + 6) + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -217,16 +228,24 @@ int main(int argc, char** argv) {
   if (!CreateProcessW(programme.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       dossier.c_str(), &si, &pi))
     Echec("lumo.exe ne démarre pas");
-  HWND lumo = Attends(pi, nullptr, EnLarge(std::string(fenetre::kTitreDepart).c_str()).c_str());
+  // Chargé dès le départ, la fenêtre porte déjà le titre du pilote : cherchée par sa classe.
+  HWND lumo = enLigne ? Attends(pi, L"TForm1", nullptr)
+                      : Attends(pi, nullptr, EnLarge(std::string(fenetre::kTitreDepart).c_str()).c_str());
   if (lumo == nullptr) Echec("pas de fenêtre de Lumo");
   QueryPerformanceCounter(&montre);
   std::printf("fenêtre montrée en %.0f ms\n",
               1000.0 * double(montre.QuadPart - debut.QuadPart) / double(frequence.QuadPart));
 
   if (argc > 3) {
-    ChargePilote(pi, lumo, argv[3]);
+    if (enLigne) Confirme(pi);  // aucun clic : le chargement part de la ligne de commande
+    else ChargePilote(pi, lumo, argv[3]);
     if (argc > 5 && std::string(argv[5]) == "fichiers") ActiveFichiers(lumo);
     std::printf("titre : [%s]\n", EnUtf8(Texte(lumo)).c_str());
+    // Le premier tic après le chargement remplace les légendes des étiquettes par les valeurs.
+    const ULONGLONG premierTic = GetTickCount64() + kAttente;
+    for (std::vector<std::string> v = Valeurs(lumo); !v.empty() && !EstValeur(v.front()); v = Valeurs(lumo))
+      if (GetTickCount64() > premierTic) Echec("aucun tic après le chargement");
+      else Sleep(20);
     // Les valeurs changent de tic en tic (le simulateur varie) et restent des nombres.
     std::set<std::vector<std::string>> vues;
     FILETIME creation, fin, noyau0, utilisateur0, noyau1, utilisateur1;
