@@ -45,20 +45,21 @@ std::size_t THistorique::Taille() const {
   return taille_;
 }
 
-TLot THistorique::Copie(uint64_t apres, std::size_t maximum) const {
+TLot THistorique::Copie(uint64_t apres, std::size_t maximum, bool avecDescription) const {
   std::lock_guard<std::mutex> garde(verrou_);
-  return CopieSousVerrou(apres, maximum);
+  return CopieSousVerrou(apres, maximum, avecDescription);
 }
 
-TLot THistorique::Dernier() const {
+TLot THistorique::Dernier(bool avecDescription) const {
   std::lock_guard<std::mutex> garde(verrou_);
-  return CopieSousVerrou(dernier_ == 0 ? 0 : dernier_ - 1, 1);
+  return CopieSousVerrou(dernier_ == 0 ? 0 : dernier_ - 1, 1, avecDescription);
 }
 
-TLot THistorique::CopieSousVerrou(uint64_t apres, std::size_t maximum) const {
+TLot THistorique::CopieSousVerrou(uint64_t apres, std::size_t maximum, bool avecDescription) const {
   TLot lot;
   lot.marche = marche_;
   lot.dernier = dernier_;
+  if (avecDescription) lot.description = description_;
   if (taille_ == 0 || apres >= dernier_) return lot;
   const uint64_t premier = dernier_ - taille_ + 1;
   const uint64_t depuis = std::max(apres + 1, premier);

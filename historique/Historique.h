@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "monitor/DescriptionVoies.h"
@@ -35,6 +36,7 @@ struct TLot {
   uint64_t marche = 0;
   uint64_t dernier = 0;  // numéro du dernier relevé ajouté, copié ou non
   std::vector<TEntree> entrees;
+  std::optional<monitor::TDescriptionVoies> description;  // celle de la marche, sur demande
 };
 
 class THistorique {
@@ -52,11 +54,12 @@ class THistorique {
   // --- Lecteurs, de tout fil.
   monitor::TDescriptionVoies Description() const;
   uint64_t Marche() const;  // 0 jusqu'à la première description
-  // Au plus `maximum` entrées de la marche en cours dont le numéro suit `apres`, dans l'ordre.
-  // Celles que l'anneau a déjà remplacées sont perdues pour ce lecteur.
-  TLot Copie(uint64_t apres, std::size_t maximum) const;
+  // Au plus `maximum` entrées de la marche en cours dont le numéro suit `apres`, dans l'ordre,
+  // et sur demande la description de la même marche. Les entrées que l'anneau a déjà
+  // remplacées sont perdues pour ce lecteur.
+  TLot Copie(uint64_t apres, std::size_t maximum, bool avecDescription = false) const;
   // Le dernier relevé de la marche en cours, s'il y en a un (lot d'une entrée au plus).
-  TLot Dernier() const;
+  TLot Dernier(bool avecDescription = false) const;
   // Attend un relevé de numéro après `apres`, une autre marche que `marche`, `arret` levé
   // (puis Reveille) ou la fin du délai ; vrai s'il y a du neuf (relevé ou marche).
   bool Attends(uint64_t apres, uint64_t marche, std::chrono::milliseconds delai,
@@ -70,7 +73,7 @@ class THistorique {
   std::size_t Memoire() const { return sizeof(TEntree) * anneau_.size(); }
 
  private:
-  TLot CopieSousVerrou(uint64_t apres, std::size_t maximum) const;
+  TLot CopieSousVerrou(uint64_t apres, std::size_t maximum, bool avecDescription) const;
   bool Neuf(uint64_t apres, uint64_t marche) const { return dernier_ > apres || marche_ != marche; }
 
   mutable std::mutex verrou_;
