@@ -158,8 +158,10 @@ void TServeur::TEtat::Flux(const Request& req, Response& res) {
   }
   auto etat = std::make_shared<TFlux>();
   // Point de départ fixé ici, avant toute réponse : un tic qui suit la réponse est envoyé.
-  std::optional<uint64_t> depuis = Numero(req.get_param_value("depuis"));
-  if (!depuis) depuis = Numero(req.get_header_value("Last-Event-ID"));
+  // Une reconnexion du navigateur (Last-Event-ID) reprend où il en était, même si l'adresse
+  // demandait tout l'historique.
+  std::optional<uint64_t> depuis = Numero(req.get_header_value("Last-Event-ID"));
+  if (!depuis) depuis = Numero(req.get_param_value("depuis"));
   etat->apres = depuis ? *depuis : historique.Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
   res.set_header("X-Accel-Buffering", "no");
   // Type exact : cpp-httplib ne compresse pas « text/event-stream », qu'il retiendrait sinon.
@@ -272,5 +274,7 @@ void TServeur::Arrete() {
 int TServeur::Port() const { return etat_ ? etat_->port : 0; }
 
 std::string TServeur::Jeton() const { return etat_ ? etat_->jeton : std::string(); }
+
+std::size_t TServeur::ClientsFlux() const { return etat_ ? etat_->flux.load() : 0; }
 
 }  // namespace web

@@ -16,8 +16,9 @@
 //   /api/voies            voies de la marche en cours et dernières valeurs (Documents.h)
 //   /api/flux             Server-Sent Events : « event: voies » au départ et à chaque
 //                         nouvelle marche, puis un événement par tic (« id: » = numéro du
-//                         relevé). « ?depuis=N » ou l'en-tête Last-Event-ID rejoue d'abord
-//                         les relevés gardés après N ; sans eux le flux part du tic suivant.
+//                         relevé). L'en-tête Last-Event-ID, sinon « ?depuis=N », rejoue
+//                         d'abord les relevés gardés après N ; sans eux le flux part du tic
+//                         suivant.
 //   /api/historique.csv   l'historique de la marche en cours (TableauCsv.h), en pièce jointe
 //
 // Fils : le tic ne fait qu'ajouter à l'historique et réveiller les lecteurs ; chaque client
@@ -66,6 +67,7 @@ class TServeur {
   bool EnMarche() const { return etat_ != nullptr; }
   int Port() const;
   std::string Jeton() const;
+  std::size_t ClientsFlux() const;  // flux SSE servis en ce moment
 
  private:
   struct TEtat;  // serveur cpp-httplib et tout ce que ses fils partagent

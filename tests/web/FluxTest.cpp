@@ -70,18 +70,29 @@ TEST_F(Flux, UnEvenementParTicAvecCeQueLeTicAAfficheEnvoyeEtLu) {
 TEST_F(Flux, DepuisUnNumeroLeFluxRejoueCeQuIlGardeEtUneNouvelleMarcheEstAnnoncee) {
   Charge("simulateur");
   for (int k = 0; k < 10; ++k) Tic();
-  // Depuis : 0 (tout ce qui est gardé), 3 relevés avant le dernier, ou rien (le tic suivant).
+  // Depuis : 0 (tout ce qui est gardé), 3 relevés avant le dernier, ou rien (le tic suivant) ;
+  // Last-Event-ID d'un navigateur qui se reconnecte l'emporte sur l'adresse.
   const struct {
     const char* cas;
-    std::optional<uint64_t> recul;  // relevés rejoués ; tous sans valeur
-  } cas[] = {{"depuis=0", std::nullopt}, {"depuis=dernier-3", 3}, {"sans depuis", 0}};
+    std::optional<uint64_t> recul;  // relevés à rejouer ; tous sans valeur
+    bool enEntete;                  // recul donné par Last-Event-ID, l'adresse demandant tout
+  } cas[] = {{"depuis=0", std::nullopt, false},
+             {"depuis=dernier-3", 3, false},
+             {"sans depuis", 0, false},
+             {"Last-Event-ID=dernier-2", 2, true}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.cas);
     const uint64_t dernier = historique.Dernier().entrees.at(0).numero;
     const std::size_t rejoues = c.recul ? static_cast<std::size_t>(*c.recul) : historique.Taille();
     std::string chemin = "/api/flux";
-    if (c.recul != 0) chemin += "?depuis=" + std::to_string(c.recul ? dernier - *c.recul : 0);
-    TLecteurFlux lecteur(port, Avec(chemin));
+    httplib::Headers entetes;
+    if (c.enEntete) {
+      chemin += "?depuis=0";
+      entetes.emplace("Last-Event-ID", std::to_string(dernier - *c.recul));
+    } else if (c.recul != 0) {
+      chemin += "?depuis=" + std::to_string(c.recul ? dernier - *c.recul : 0);
+    }
+    TLecteurFlux lecteur(port, Avec(chemin), entetes);
     ASSERT_TRUE(lecteur.Attends(1, "voies"));
     if (rejoues > 0) {
       ASSERT_TRUE(lecteur.Attends(rejoues));

@@ -2,11 +2,12 @@
 
 namespace essais {
 
-TLecteurFlux::TLecteurFlux(int port, const std::string& chemin) : client_("127.0.0.1", port) {
+TLecteurFlux::TLecteurFlux(int port, const std::string& chemin, httplib::Headers entetes)
+    : client_("127.0.0.1", port) {
   client_.set_read_timeout(60, 0);
-  fil_ = std::thread([this, chemin] {
+  fil_ = std::thread([this, chemin, entetes] {
     client_.Get(
-        chemin, httplib::Headers{},
+        chemin, entetes,
         [this](const httplib::Response& reponse) {
           std::lock_guard<std::mutex> garde(verrou_);
           statut_ = reponse.status;

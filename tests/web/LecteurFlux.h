@@ -21,7 +21,7 @@ struct TEvenement {
 
 class TLecteurFlux {
  public:
-  TLecteurFlux(int port, const std::string& chemin);
+  TLecteurFlux(int port, const std::string& chemin, httplib::Headers entetes = {});
   ~TLecteurFlux();  // coupe la connexion
 
   // Attend au moins n événements de ce type ; faux si le délai passe ou si le flux finit avant.

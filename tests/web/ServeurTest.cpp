@@ -154,9 +154,11 @@ TEST_F(Serveur, AuDelaDeSeizeFluxLeSuivantRecoit503PuisUnePlaceLibereeSertDeNouv
     ASSERT_TRUE(flux.back()->Envoie(RequeteGet(Avec("/api/flux"))));
     ASSERT_EQ(flux.back()->LigneEtat(), "HTTP/1.1 200 OK") << "flux " << k;
   }
+  EXPECT_EQ(serveur.ClientsFlux(), 16u);
   TLecteurFlux refuse(port, Avec("/api/flux"));
   ASSERT_TRUE(refuse.AttendsFin());
   EXPECT_EQ(refuse.Statut(), 503);
+  EXPECT_EQ(serveur.ClientsFlux(), 16u);
   // Les autres routes restent servies.
   EXPECT_EQ(Get(Avec("/api/voies"))->status, 200);
 
