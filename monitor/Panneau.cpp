@@ -1,5 +1,7 @@
 #include "monitor/Panneau.h"
 
+#include <utility>
+
 #include "driver/Chargement.h"
 #include "monitor/Controles.h"
 #include "monitor/Scrutation.h"
@@ -8,12 +10,25 @@
 namespace monitor {
 
 // Les tables du moteur sont remplies au démarrage (main), avant toute compilation.
-TPanneau::TPanneau(common::IFenetre& fenetre) : fenetre_(fenetre), fichiers_(etat_, fenetre) {}
+TPanneau::TPanneau(common::IFenetre& fenetre)
+    : fenetre_(fenetre), temoin_(fenetre), fichiers_(etat_, fenetre) {}
 
 void TPanneau::choixpiloteClick() {
-  driver::choixpiloteClick(etat_, fenetre_,
+  // La séquence parle à la fenêtre par le témoin, qui garde titre et noms au passage.
+  temoin_.NouveauChargement();
+  driver::choixpiloteClick(etat_, temoin_,
                            {[this] { RemiseTransformations(transformations_); },
-                            [this] { fichiers_.LieFichiers(); }});
+                            [this] {
+                              fichiers_.LieFichiers();
+                              ChargementTermine();
+                            }});
+}
+
+void TPanneau::ChargementTermine() {
+  ++chargements_;
+  detail_ = temoin_.Titre();
+  debutMarche_ = std::chrono::steady_clock::now();
+  SignaleVoies();
 }
 
 void TPanneau::Timer1Timer() {
@@ -22,14 +37,27 @@ void TPanneau::Timer1Timer() {
   // dialogues (ouverture, confirmation, saisie) laissent l'affichage vivre.
   if (fichiers_.BoiteOuverte() || runtime::ArretEnCours()) return;
   const driver::TPilote& pilote = etat_.pilote;
-  ScruteEA(pilote, transformations_, fenetre_);
-  ScruteSA(pilote, transformations_, fenetre_);
-  ScruteEB(pilote, fenetre_);
-  ScruteSB(pilote, fenetre_);
+  TReleve releve;
+  TReleve* const note = observateurReleves_ ? &releve : nullptr;
+  if (note != nullptr) {
+    releve.instant = std::chrono::system_clock::now();
+    releve.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debutMarche_).count();
+  }
+  ScruteEA(pilote, transformations_, fenetre_, note);
+  ScruteSA(pilote, transformations_, fenetre_, note);
+  ScruteEB(pilote, fenetre_, note);
+  ScruteSB(pilote, fenetre_, note);
+  // Le relevé part avant les fichiers : une boîte d'erreur de fichier ne le retient pas, et
+  // les fichiers ne changent rien à ce que le tic a scruté.
+  if (note != nullptr) observateurReleves_(releve);
   fichiers_.Blocs();  // une erreur y finit le tic
 }
 
-void TPanneau::valeurEADblClick(int i) { monitor::valeurEADblClick(transformations_, fenetre_, i); }
+void TPanneau::valeurEADblClick(int i) {
+  const std::string avant = i >= 0 && i < 8 ? transformations_.formuleEA[i] : std::string();
+  monitor::valeurEADblClick(transformations_, fenetre_, i);
+  if (i >= 0 && i < 8 && transformations_.formuleEA[i] != avant) SignaleVoies();
+}
 
 void TPanneau::TabSAShow() { monitor::TabSAShow(etat_.pilote, fenetre_); }
 
@@ -41,5 +69,34 @@ void TPanneau::boutonsbClick(int k) {
 void TPanneau::boutonfichiersClick() { fichiers_.boutonfichiersClick(); }
 
 void TPanneau::valeurSAChange(int k) { fichiers_.valeurSAChange(k); }
+
+void TPanneau::ObserveReleves(TObservateurReleves observateur) {
+  observateurReleves_ = std::move(observateur);
+}
+
+void TPanneau::ObserveVoies(TObservateurVoies observateur) {
+  observateurVoies_ = std::move(observateur);
+  if (chargements_ > 0) SignaleVoies();
+}
+
+void TPanneau::SignaleVoies() {
+  if (observateurVoies_) observateurVoies_(DescriptionVoies());
+}
+
+TDescriptionVoies TPanneau::DescriptionVoies() const {
+  TDescriptionVoies description;
+  description.chargement = chargements_;
+  if (chargements_ == 0) return description;  // aucune voie n'a encore été placée
+  description.detail = detail_;
+  for (common::TGenre genre : {common::TGenre::EA, common::TGenre::SA, common::TGenre::EB, common::TGenre::SB}) {
+    for (int i = 0; i < common::NbPlaces(genre); ++i) {
+      if (!fenetre_.VoieActive(genre, i)) continue;
+      TVoieDecrite voie{genre, i, temoin_.Nom(genre, i), {}};
+      if (genre == common::TGenre::EA) voie.formule = transformations_.formuleEA[i];
+      description.voies.push_back(std::move(voie));
+    }
+  }
+  return description;
+}
 
 }  // namespace monitor

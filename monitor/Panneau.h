@@ -1,12 +1,25 @@
 // Logique de la fenêtre, sans Qt : chaque gestionnaire de TForm1 appelle la méthode de même nom.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "common/Fenetre.h"
 #include "common/ulumocommun.h"
 #include "exchange/Fichiers.h"
+#include "monitor/DescriptionVoies.h"
+#include "monitor/FenetreTemoin.h"
+#include "monitor/Releve.h"
 #include "monitor/Transformations.h"
 
 namespace monitor {
+
+// Observateurs, appelés dans le fil de la fenêtre : ils ne doivent ni attendre ni appeler le
+// pilote ou la fenêtre (l'historique copie et revient).
+using TObservateurReleves = std::function<void(const TReleve&)>;
+using TObservateurVoies = std::function<void(const TDescriptionVoies&)>;
 
 class TPanneau {
  public:
@@ -20,6 +33,14 @@ class TPanneau {
   void boutonfichiersClick();
   void valeurSAChange(int k);
 
+  // Un seul observateur de chaque sorte ; un observateur vide détache. Celui des relevés est
+  // appelé à chaque tic qui a scruté ; celui des voies après chaque chargement terminé, après
+  // chaque formule changée, et dès qu'il est attaché si un chargement a déjà eu lieu.
+  void ObserveReleves(TObservateurReleves observateur);
+  void ObserveVoies(TObservateurVoies observateur);
+  // Voies actives de la fenêtre, noms et titre du dernier chargement, formules en vigueur.
+  TDescriptionVoies DescriptionVoies() const;
+
   common::TLumoCommun& Etat() { return etat_; }
   const TTransformations& Transformations() const { return transformations_; }
   const std::string& formuleEA(int i) const { return transformations_.formuleEA.at(i); }
@@ -28,10 +49,20 @@ class TPanneau {
   const expression::TDefFonction& fonctionSA(int i) const { return transformations_.fonctionSA.at(i); }
 
  private:
+  void ChargementTermine();
+  void SignaleVoies();
+
   common::IFenetre& fenetre_;
+  TFenetreTemoin temoin_;  // la fenêtre vue par la séquence de chargement
   common::TLumoCommun etat_;
   TTransformations transformations_;
   exchange::TFichiers fichiers_;
+
+  uint64_t chargements_ = 0;  // chargements terminés
+  std::string detail_;        // titre donné par le dernier chargement terminé
+  std::chrono::steady_clock::time_point debutMarche_ = std::chrono::steady_clock::now();
+  TObservateurReleves observateurReleves_;
+  TObservateurVoies observateurVoies_;
 };
 
 }  // namespace monitor

@@ -6,7 +6,8 @@ namespace monitor {
 
 using common::TGenre;
 
-void ScruteEA(const driver::TPilote& pilote, TTransformations& t, common::IFenetre& fenetre) {
+void ScruteEA(const driver::TPilote& pilote, TTransformations& t, common::IFenetre& fenetre,
+              TReleve* releve) {
   if (pilote.stdead == nullptr) return;  // les étiquettes gardent leur légende
   for (int i = 0; i < 8; ++i) {
     if (!fenetre.VoieActive(TGenre::EA, i)) continue;
@@ -15,10 +16,12 @@ void ScruteEA(const driver::TPilote& pilote, TTransformations& t, common::IFenet
     const double y = expression::Evalue1(t.fonctionEA[i], x);
     ++t.evaluations;
     fenetre.AfficheValeurEA(i, common::TexteReel(y, 3));
+    if (releve != nullptr) releve->NoteEA(i, y);
   }
 }
 
-void ScruteSA(const driver::TPilote& pilote, TTransformations& t, common::IFenetre& fenetre) {
+void ScruteSA(const driver::TPilote& pilote, TTransformations& t, common::IFenetre& fenetre,
+              TReleve* releve) {
   if (pilote.stdsad == nullptr) return;  // rien à envoyer : rien n'est évalué
   for (int i = 0; i < 4; ++i) {
     if (!fenetre.VoieActive(TGenre::SA, i)) continue;
@@ -26,24 +29,32 @@ void ScruteSA(const driver::TPilote& pilote, TTransformations& t, common::IFenet
     const double w = expression::Evalue1(t.fonctionSA[i], v);
     ++t.evaluations;
     pilote.stdsad(i, w);  // le réel rendu n'est pas employé
+    if (releve != nullptr) releve->NoteSA(i, w);
   }
 }
 
-void ScruteEB(const driver::TPilote& pilote, common::IFenetre& fenetre) {
+void ScruteEB(const driver::TPilote& pilote, common::IFenetre& fenetre, TReleve* releve) {
   if (pilote.stdeb == nullptr) return;  // couleurs inchangées
   for (int i = 0; i < 8; ++i) {
     if (!fenetre.VoieActive(TGenre::EB, i)) continue;
-    fenetre.ColoreVoie(TGenre::EB, i, common::CouleurEtat(pilote.stdeb(i)));
+    const int32_t etat = pilote.stdeb(i);
+    fenetre.ColoreVoie(TGenre::EB, i, common::CouleurEtat(etat));
+    if (releve != nullptr) releve->NoteEB(i, etat);
   }
 }
 
-void ScruteSB(const driver::TPilote& pilote, common::IFenetre& fenetre) {
+void ScruteSB(const driver::TPilote& pilote, common::IFenetre& fenetre, TReleve* releve) {
   if (pilote.stdrsb == nullptr) return;  // sans relecture, ni couleur ni renvoi
   for (int i = 0; i < 8; ++i) {
     if (!fenetre.VoieActive(TGenre::SB, i)) continue;
-    fenetre.ColoreVoie(TGenre::SB, i, common::CouleurEtat(pilote.stdrsb(i)));
+    int32_t etat = pilote.stdrsb(i);
+    fenetre.ColoreVoie(TGenre::SB, i, common::CouleurEtat(etat));
     // Relu une seconde fois pour l'envoi, et renvoyé sans être ramené à 0 ou 1.
-    if (pilote.stdsb != nullptr) pilote.stdsb(i, pilote.stdrsb(i));
+    if (pilote.stdsb != nullptr) {
+      etat = pilote.stdrsb(i);
+      pilote.stdsb(i, etat);
+    }
+    if (releve != nullptr) releve->NoteSB(i, etat);
   }
 }
 

@@ -1,0 +1,215 @@
+// La page dans un vrai navigateur : Chromium sans écran ouvre l'adresse d'un serveur branché sur
+// un panneau qui scrute le simulateur (un tic toutes les 200 ms), et son DOM final doit montrer
+// les valeurs exactes du tic qu'il annonce (data-n), arrivé en direct, toutes les voies nommées
+// et une courbe tracée (data-points). Là où Chromium ne tourne pas, l'essai est sauté (statut
+// 77), raison à l'appui.
+//
+// Le temps virtuel de Chromium (--virtual-time-budget) n'avance pas tant qu'une requête est en
+// cours, et le flux n'en finit pas : l'essai laisse la page suivre les tics, puis arrête les tics
+// et le serveur ; le flux fini, le budget s'écoule et Chromium écrit le DOM.
+// Usage : navigateur <dossier des pilotes>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "expression/Tables.h"
+#include "historique/Historique.h"
+#include "monitor/Panneau.h"
+#include "support/FenetreMemoire.h"
+#include "web/Serveur.h"
+
+namespace {
+
+constexpr int kSaute = 77;
+int echecs = 0;
+
+void Verifie(bool vrai, const std::string& quoi) {
+  std::printf("%s : %s\n", vrai ? "ok" : "ÉCHEC", quoi.c_str());
+  if (!vrai) ++echecs;
+}
+
+// Sortie standard d'une commande (la sortie d'erreur va dans `erreurs`).
+std::string Lance(const std::string& commande, const std::string& erreurs, int& statut) {
+  std::string sortie;
+  FILE* tube = popen((commande + " 2>" + erreurs).c_str(), "r");
+  if (tube == nullptr) {
+    statut = -1;
+    return sortie;
+  }
+  char tampon[4096];
+  for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, tube)) > 0;) sortie.append(tampon, n);
+  statut = pclose(tube);
+  return sortie;
+}
+
+std::string Fin(const std::string& fichier) {
+  std::string texte;
+  if (FILE* f = std::fopen(fichier.c_str(), "r")) {
+    char tampon[4096];
+    for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, f)) > 0;) texte.append(tampon, n);
+    std::fclose(f);
+  }
+  return texte.size() > 600 ? texte.substr(texte.size() - 600) : texte;
+}
+
+std::string Navigateur() {
+  if (const char* choisi = std::getenv("LUMO_CHROMIUM")) return choisi;
+  return "chromium";
+}
+
+// Texte d'un élément d'identifiant donné dans le DOM (sans élément imbriqué), ou rien.
+std::optional<std::string> Texte(const std::string& dom, const std::string& id) {
+  std::smatch m;
+  if (!std::regex_search(dom, m, std::regex("id=\"" + id + "\"[^>]*>([^<]*)<"))) return std::nullopt;
+  return m[1].str();
+}
+
+std::optional<std::string> Attribut(const std::string& dom, const std::string& id, const std::string& nom) {
+  std::smatch m;
+  const std::regex balise("<[^>]*id=\"" + id + "\"[^>]*>");
+  if (!std::regex_search(dom, m, balise)) return std::nullopt;
+  const std::string texte = m[0].str();
+  if (!std::regex_search(texte, m, std::regex(nom + "=\"([^\"]*)\""))) return std::nullopt;
+  return m[1].str();
+}
+
+std::string Virgule(std::string texte) {
+  for (char& c : texte)
+    if (c == '.') c = ',';
+  return texte.substr(texte.find_first_not_of(' '));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage : %s <dossier des pilotes>\n", argv[0]);
+    return 2;
+  }
+  const std::string chromium = Navigateur();
+  const std::filesystem::path dossier = std::filesystem::temp_directory_path() /
+      ("lumo-navigateur-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(dossier);
+  const std::string erreurs = (dossier / "erreurs.txt").string();
+  const std::string options = " --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions"
+                              " --user-data-dir=" + (dossier / "profil").string();
+  struct TNettoie {
+    std::filesystem::path d;
+    ~TNettoie() { std::filesystem::remove_all(d); }
+  } nettoie{dossier};
+
+  // Chromium tourne-t-il ici ? Une page triviale doit revenir dans son DOM.
+  int statut = 0;
+  const std::string sonde = Lance(chromium + options + " --dump-dom 'data:text/html,<p id=sonde>sonde</p>'", erreurs, statut);
+  if (sonde.find("id=\"sonde\"") == std::string::npos) {
+    std::printf("SAUTÉ : Chromium ne tourne pas ici (« %s », statut %d) : %s\n", chromium.c_str(), statut,
+                Fin(erreurs).c_str());
+    return kSaute;
+  }
+
+  expression::InitialiseExpression();
+  support::FenetreMemoire fenetre;
+  monitor::TPanneau panneau(fenetre);
+  historique::THistorique historique;
+  panneau.ObserveVoies([&](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
+  panneau.ObserveReleves([&](const monitor::TReleve& r) { historique.Ajoute(r); });
+  fenetre.RepondOuvrir(std::string(argv[1]) + "/simulateur.so");
+  panneau.choixpiloteClick();
+  fenetre.Tape(0, "3");
+  fenetre.Tape(1, "-4");
+
+  // Le fil du panneau : un tic toutes les 200 ms ; les textes montrés, notés par relevé.
+  std::mutex verrou;
+  std::map<uint64_t, std::vector<std::string>> montres;
+  std::atomic<bool> fin{false};
+  auto tic = [&] {
+    panneau.Timer1Timer();
+    std::vector<std::string> textes;
+    for (int i = 0; i < 5; ++i) textes.push_back(Virgule(fenetre.Voie(common::TGenre::EA, i).valeur));
+    std::lock_guard<std::mutex> garde(verrou);
+    montres[historique.Dernier().entrees.at(0).numero] = textes;
+  };
+  for (int k = 0; k < 25; ++k) tic();  // cinq secondes d'historique déjà là
+  std::thread fil([&] {
+    while (!fin) {
+      tic();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+
+  web::TServeur serveur(historique);
+  const std::optional<std::string> adresse = serveur.Demarre();
+  std::string dom;
+  std::thread navigateur;
+  if (adresse) {
+    // « timeout » borne l'essai si Chromium ne finissait pas.
+    navigateur = std::thread([&] {
+      dom = Lance("timeout 120 " + chromium + options + " --virtual-time-budget=3000 --dump-dom '" + *adresse + "'",
+                  erreurs, statut);
+    });
+  }
+  // La page suit le flux : quelques tics en direct, puis tout s'arrête.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (adresse && serveur.ClientsFlux() == 0 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool suivi = serveur.ClientsFlux() > 0;
+  if (suivi) std::this_thread::sleep_for(std::chrono::seconds(2));
+  fin = true;
+  fil.join();
+  serveur.Arrete();
+  if (navigateur.joinable()) navigateur.join();
+  if (!adresse) {
+    std::printf("ÉCHEC : le serveur ne démarre pas\n");
+    return 1;
+  }
+  Verifie(suivi, "la page a ouvert le flux");
+  uint64_t avantPage = 0;
+  {
+    std::lock_guard<std::mutex> garde(verrou);
+    avantPage = montres.begin()->first + 24;
+  }
+  Verifie(statut == 0, "Chromium a fini normalement (statut " + std::to_string(statut) + ")");
+  const std::optional<std::string> n = Attribut(dom, "valeurs", "data-n");
+  Verifie(n && std::strtoull(n->c_str(), nullptr, 10) > avantPage,
+          "la page montre un relevé arrivé en direct (data-n=" + n.value_or("absent") + ")");
+  const std::optional<std::string> points = Attribut(dom, "courbes", "data-points");
+  Verifie(points && std::atoi(points->c_str()) > 0, "la courbe est tracée (data-points=" + points.value_or("absent") + ")");
+  if (n) {
+    std::vector<std::string> attendus;
+    {
+      std::lock_guard<std::mutex> garde(verrou);
+      const auto trouve = montres.find(std::strtoull(n->c_str(), nullptr, 10));
+      if (trouve != montres.end()) attendus = trouve->second;
+    }
+    Verifie(!attendus.empty(), "le relevé " + *n + " est un tic du panneau");
+    for (std::size_t i = 0; i < attendus.size(); ++i) {
+      const std::string id = "valeur-EA" + std::to_string(i);
+      const std::optional<std::string> montre = Texte(dom, id);
+      Verifie(montre == attendus[i], id + " montre « " + montre.value_or("absent") + " », la fenêtre « " +
+                                         attendus[i] + " »");
+    }
+  }
+  Verifie(Texte(dom, "valeur-SA0") == "3" && Texte(dom, "valeur-SA1") == "-4", "sorties analogiques envoyées");
+  for (const char* id : {"valeur-EB0", "valeur-EB4", "valeur-SB3"}) {
+    const std::optional<std::string> etat = Texte(dom, id);
+    Verifie(etat == "0" || etat == "1", std::string(id) + " montre un état (« " + etat.value_or("absent") + " »)");
+  }
+  for (const char* nom : {"EA0 Sinus (V)", "EA3 Four (°C)", "SA1 Consigne 1", "EB2 Horloge", "SB2 Chauffage"})
+    Verifie(dom.find(nom) != std::string::npos, std::string("voie nommée « ") + nom + " »");
+  Verifie(dom.find("Simulateur Lumo") != std::string::npos, "détail du pilote au titre");
+
+  if (echecs > 0) {
+    std::printf("--- DOM ---\n%s\n--- Chromium ---\n%s\n", dom.c_str(), Fin(erreurs).c_str());
+    return 1;
+  }
+  std::printf("navigateur : réussi\n");
+  return 0;
+}

@@ -1,0 +1,180 @@
+// Le serveur sur une vraie prise de 127.0.0.1 : jeton, lecture seule, page embarquée, écoute
+// locale ou partagée, port pris, redémarrage, nombre de flux borné.
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "BancWeb.h"
+#include "LecteurFlux.h"
+#include "Prise.h"
+#include "support/CheminsUtf8.h"
+
+namespace essais {
+namespace {
+
+using Serveur = BancWeb;
+
+std::string LitSource(const std::string& relatif) {
+  std::ifstream fichier(support::CheminFs(support::CheminSource(relatif)), std::ios::binary);
+  std::ostringstream contenu;
+  contenu << fichier.rdbuf();
+  return contenu.str();
+}
+
+TEST_F(Serveur, ToutChemimSansLeBonJetonEstRefuseAvecLuiIlEstServi) {
+  Charge("simulateur");
+  Tic();
+  const std::string jeton = serveur.Jeton();
+  const char* chemins[] = {"/", "/page.js", "/page.css", "/api/voies", "/api/historique.csv", "/inconnu"};
+  const struct {
+    const char* cas;
+    std::string suffixe;
+    bool accepte;
+  } jetons[] = {
+      {"sans jeton", "", false},
+      {"jeton vide", "?jeton=", false},
+      {"jeton faux", "?jeton=" + std::string(32, '0'), false},
+      {"jeton coupé", "?jeton=" + jeton.substr(0, 31), false},
+      {"jeton allongé", "?jeton=" + jeton + "0", false},
+      {"jeton en majuscules", "?jeton=" + std::string(32, 'A'), false},
+      {"bon jeton", "?jeton=" + jeton, true},
+  };
+  for (const char* chemin : chemins) {
+    for (const auto& j : jetons) {
+      SCOPED_TRACE(std::string(chemin) + " " + j.cas);
+      const httplib::Result r = Get(chemin + j.suffixe);
+      ASSERT_TRUE(r);
+      const int attendu = !j.accepte ? 403 : std::string(chemin) == "/inconnu" ? 404 : 200;
+      EXPECT_EQ(r->status, attendu);
+      if (!j.accepte) {
+        EXPECT_EQ(r->body.find("Simulateur"), std::string::npos) << "rien ne fuit";
+      }
+    }
+  }
+  // Le flux aussi : refusé sans jeton, avant tout événement.
+  TLecteurFlux refuse(port, "/api/flux?jeton=faux");
+  ASSERT_TRUE(refuse.AttendsFin());
+  EXPECT_EQ(refuse.Statut(), 403);
+  EXPECT_TRUE(refuse.Evenements("voies").empty());
+}
+
+TEST_F(Serveur, RienNeChangeQueLaLecture) {
+  Charge("enregistreur");
+  Tic();
+  enregistreur.Efface();
+  httplib::Client client("127.0.0.1", port);
+  const struct {
+    const char* methode;
+    httplib::Result (*requete)(httplib::Client&, const std::string&);
+  } methodes[] = {
+      {"POST", [](httplib::Client& c, const std::string& p) { return c.Post(p, "x=1", "text/plain"); }},
+      {"PUT", [](httplib::Client& c, const std::string& p) { return c.Put(p, "x=1", "text/plain"); }},
+      {"DELETE", [](httplib::Client& c, const std::string& p) { return c.Delete(p); }},
+      {"PATCH", [](httplib::Client& c, const std::string& p) { return c.Patch(p, "x=1", "text/plain"); }},
+  };
+  for (const auto& m : methodes) {
+    for (const char* chemin : {"/", "/api/voies", "/api/flux"}) {
+      SCOPED_TRACE(std::string(m.methode) + " " + chemin);
+      const httplib::Result sans = m.requete(client, chemin);
+      ASSERT_TRUE(sans);
+      EXPECT_EQ(sans->status, 403);
+      const httplib::Result avec = m.requete(client, Avec(chemin));
+      ASSERT_TRUE(avec);
+      EXPECT_EQ(avec->status, 405);
+    }
+  }
+  EXPECT_TRUE(enregistreur.Journal().empty()) << "aucun appel au pilote hors des tics";
+}
+
+TEST_F(Serveur, LaPageEstCelleDesSourcesAvecLeJetonDansSesAdresses) {
+  const httplib::Result page = Get(Avec("/"));
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'none'"), std::string::npos);
+  EXPECT_EQ(page->get_header_value("Cache-Control"), "no-store");
+  std::string attendue = LitSource("web/page/index.html");
+  ASSERT_NE(attendue.find("@JETON@"), std::string::npos);
+  for (std::size_t p; (p = attendue.find("@JETON@")) != std::string::npos;) attendue.replace(p, 7, serveur.Jeton());
+  EXPECT_EQ(page->body, attendue);
+
+  const struct {
+    const char* chemin;
+    const char* type;
+  } fichiers[] = {{"page.js", "text/javascript; charset=utf-8"}, {"page.css", "text/css; charset=utf-8"}};
+  for (const auto& f : fichiers) {
+    const httplib::Result r = Get(Avec(std::string("/") + f.chemin));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->get_header_value("Content-Type"), f.type);
+    EXPECT_EQ(r->body, LitSource(std::string("web/page/") + f.chemin));
+  }
+  // Le point du nom n'est pas un joker.
+  EXPECT_EQ(Get(Avec("/pageXjs"))->status, 404);
+}
+
+TEST_F(Serveur, LEcouteEstLocaleSaufPartage) {
+  // 127.0.0.2 est une autre adresse de la machine : l'écoute sur 127.0.0.1 ne la sert pas.
+  TPrise autreAdresse("127.0.0.2", port);
+  EXPECT_FALSE(autreAdresse.Connectee());
+  TPrise locale("127.0.0.1", port);
+  EXPECT_TRUE(locale.Connectee());
+
+  web::TServeur partage(historique);
+  ASSERT_TRUE(partage.Demarre(0, true).has_value());
+  TPrise prise("127.0.0.2", partage.Port());
+  ASSERT_TRUE(prise.Connectee());
+  ASSERT_TRUE(prise.Envoie(RequeteGet("/api/voies?jeton=" + partage.Jeton())));
+  EXPECT_EQ(prise.LigneEtat(), "HTTP/1.1 200 OK");
+  EXPECT_NE(partage.Jeton(), serveur.Jeton());
+}
+
+TEST_F(Serveur, UnPortPrisEstRefuseEtUnRedemarrageChangeDeJeton) {
+  web::TServeur second(historique);
+  EXPECT_FALSE(second.Demarre(port).has_value()) << "port déjà pris par le premier serveur";
+  EXPECT_FALSE(second.EnMarche());
+  EXPECT_EQ(serveur.Demarre(), "http://127.0.0.1:" + std::to_string(port) + "/?jeton=" + serveur.Jeton())
+      << "déjà en marche : même adresse";
+
+  const std::string ancien = serveur.Jeton();
+  serveur.Arrete();
+  EXPECT_FALSE(serveur.EnMarche());
+  EXPECT_FALSE(Get("/api/voies?jeton=" + ancien)) << "plus personne n'écoute";
+  // Le port est rendu aussitôt : le même se reprend.
+  ASSERT_TRUE(serveur.Demarre(port).has_value());
+  EXPECT_NE(serveur.Jeton(), ancien);
+  EXPECT_EQ(Get("/api/voies?jeton=" + ancien)->status, 403);
+  EXPECT_EQ(Get(Avec("/api/voies"))->status, 200);
+}
+
+TEST_F(Serveur, AuDelaDeSeizeFluxLeSuivantRecoit503PuisUnePlaceLibereeSertDeNouveau) {
+  Charge("simulateur");
+  std::vector<std::unique_ptr<TPrise>> flux;
+  for (int k = 0; k < 16; ++k) {
+    flux.push_back(std::make_unique<TPrise>("127.0.0.1", port));
+    ASSERT_TRUE(flux.back()->Envoie(RequeteGet(Avec("/api/flux"))));
+    ASSERT_EQ(flux.back()->LigneEtat(), "HTTP/1.1 200 OK") << "flux " << k;
+  }
+  EXPECT_EQ(serveur.ClientsFlux(), 16u);
+  TLecteurFlux refuse(port, Avec("/api/flux"));
+  ASSERT_TRUE(refuse.AttendsFin());
+  EXPECT_EQ(refuse.Statut(), 503);
+  EXPECT_EQ(serveur.ClientsFlux(), 16u);
+  // Les autres routes restent servies.
+  EXPECT_EQ(Get(Avec("/api/voies"))->status, 200);
+
+  // Un client part : le serveur le voit à l'écriture suivante (un tic), et sa place se libère.
+  flux.front()->Ferme();
+  int statut = 0;
+  for (int essai = 0; essai < 200 && statut != 200; ++essai) {
+    Tic();
+    TPrise nouveau("127.0.0.1", port);
+    nouveau.Envoie(RequeteGet(Avec("/api/flux")));
+    const std::string ligne = nouveau.LigneEtat();
+    statut = ligne.size() > 12 ? std::stoi(ligne.substr(9, 3)) : 0;
+    if (statut != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(statut, 200);
+}
+
+}  // namespace
+}  // namespace essais

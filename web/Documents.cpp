@@ -1,0 +1,104 @@
+#include "web/Documents.h"
+
+#include "web/Heure.h"
+#include "web/Json.h"
+#include "web/Voies.h"
+
+namespace web {
+
+using common::TGenre;
+
+namespace {
+
+// Tableau des voies d'un genre, null pour une voie non scrutée.
+template <class FValeur>
+void AjouteTableau(std::string& s, const monitor::TReleve& r, TGenre genre, FValeur valeur) {
+  s += '[';
+  for (int i = 0; i < common::NbPlaces(genre); ++i) {
+    if (i > 0) s += ',';
+    if (r.Scrutee(genre, i))
+      valeur(i);
+    else
+      s += "null";
+  }
+  s += ']';
+}
+
+void AjouteValeur(std::string& s, const monitor::TVoieDecrite& voie, const monitor::TReleve* r) {
+  const bool scrutee = r != nullptr && r->Scrutee(voie.genre, voie.indice);
+  const int i = voie.indice;
+  switch (voie.genre) {
+    case TGenre::EA:
+      s += ",\"valeur\":";
+      if (scrutee) AjouteNombreJson(s, r->ea[i]); else s += "null";
+      s += ",\"texte\":";
+      if (scrutee) AjouteTexteJson(s, TexteAffiche(r->ea[i])); else s += "null";
+      break;
+    case TGenre::SA:
+      s += ",\"valeur\":";
+      if (scrutee) AjouteNombreJson(s, r->sa[i]); else s += "null";
+      break;
+    case TGenre::EB:
+    case TGenre::SB:
+      s += ",\"etat\":";
+      if (scrutee) AjouteEntierJson(s, voie.genre == TGenre::EB ? r->eb[i] : r->sb[i]); else s += "null";
+      break;
+  }
+}
+
+}  // namespace
+
+std::string JsonVoies(const monitor::TDescriptionVoies& description, uint64_t marche,
+                      std::size_t capacite, const historique::TLot& dernier) {
+  const monitor::TReleve* releve = dernier.entrees.empty() ? nullptr : &dernier.entrees.back().releve;
+  std::string s = "{\"detail\":";
+  AjouteTexteJson(s, description.detail);
+  s += ",\"marche\":";
+  AjouteEntierJson(s, static_cast<int64_t>(marche));
+  s += ",\"capacite\":";
+  AjouteEntierJson(s, static_cast<int64_t>(capacite));
+  s += ",\"dernier\":";
+  if (releve != nullptr) AjouteEntierJson(s, static_cast<int64_t>(dernier.entrees.back().numero)); else s += "null";
+  s += ",\"voies\":[";
+  bool premiere = true;
+  for (const monitor::TVoieDecrite& voie : description.voies) {
+    if (!premiere) s += ',';
+    premiere = false;
+    s += "{\"genre\":\"";
+    s += NomGenre(voie.genre);
+    s += "\",\"indice\":";
+    AjouteEntierJson(s, voie.indice);
+    s += ",\"nom\":";
+    AjouteTexteJson(s, voie.nom);
+    if (voie.genre == TGenre::EA) {
+      s += ",\"transformation\":";
+      AjouteTexteJson(s, voie.formule);
+    }
+    AjouteValeur(s, voie, releve);
+    s += '}';
+  }
+  return s += "]}";
+}
+
+std::string JsonReleve(const historique::TEntree& entree) {
+  const monitor::TReleve& r = entree.releve;
+  std::string s = "{\"n\":";
+  AjouteEntierJson(s, static_cast<int64_t>(entree.numero));
+  s += ",\"heure\":";
+  AjouteTexteJson(s, HeureIso(r.instant));
+  s += ",\"secondes\":";
+  AjouteNombreJson(s, r.secondes);
+  s += ",\"ea\":";
+  AjouteTableau(s, r, TGenre::EA, [&](int i) { AjouteNombreJson(s, r.ea[i]); });
+  s += ",\"texteEA\":";
+  AjouteTableau(s, r, TGenre::EA, [&](int i) { AjouteTexteJson(s, TexteAffiche(r.ea[i])); });
+  s += ",\"sa\":";
+  AjouteTableau(s, r, TGenre::SA, [&](int i) { AjouteNombreJson(s, r.sa[i]); });
+  s += ",\"eb\":";
+  AjouteTableau(s, r, TGenre::EB, [&](int i) { AjouteEntierJson(s, r.eb[i]); });
+  s += ",\"sb\":";
+  AjouteTableau(s, r, TGenre::SB, [&](int i) { AjouteEntierJson(s, r.sb[i]); });
+  return s += '}';
+}
+
+}  // namespace web

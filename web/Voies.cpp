@@ -1,0 +1,36 @@
+#include "web/Voies.h"
+
+#include <charconv>
+
+#include "common/Textes.h"
+
+namespace web {
+
+const char* NomGenre(common::TGenre genre) {
+  switch (genre) {
+    case common::TGenre::EA: return "EA";
+    case common::TGenre::SA: return "SA";
+    case common::TGenre::EB: return "EB";
+    case common::TGenre::SB: return "SB";
+  }
+  return "?";
+}
+
+std::string NomColonne(const monitor::TVoieDecrite& voie) {
+  std::string nom = NomGenre(voie.genre) + common::TexteEntier(voie.indice);
+  if (!voie.nom.empty()) nom += ' ' + voie.nom;
+  return nom;
+}
+
+std::string TexteAffiche(double y) {
+  const std::string texte = common::TexteReel(y, 3);
+  return texte.substr(std::min(texte.find_first_not_of(' '), texte.size()));
+}
+
+std::string TexteCourt(double x) {
+  char tampon[32];
+  const auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, x);
+  return erreur == std::errc() ? std::string(tampon, fin) : std::string();
+}
+
+}  // namespace web
