@@ -41,6 +41,10 @@ inline constexpr std::string_view kTitreFatal = "Information";
 inline constexpr std::string_view kBoutonOui = "&Oui";
 inline constexpr std::string_view kBoutonOK = "OK";
 inline constexpr std::string_view kBoutonAnnuler = "Annuler";
+// Menu du clic droit sur la fenêtre et ses pages : les courbes en direct dans le navigateur.
+inline constexpr std::string_view kMenuCourbes = "Courbes dans le navigateur";
+// Boîte d'erreur quand le serveur des courbes ne peut écouter.
+inline constexpr std::string_view kCourbesImpossibles = "Les courbes ne peuvent être servies : port occupé";
 
 // Pages du classeur, dans l'ordre des onglets.
 enum class TPage { tabEA, TabSA, tabEB, tabSB, Aide };

@@ -31,7 +31,10 @@ void TFenetreTemoin::ColoreVoie(TGenre genre, int i, TCouleur couleur) { fenetre
 std::optional<std::string> TFenetreTemoin::DialogueOuvrir(const std::string& nomPropose) {
   return fenetre_.DialogueOuvrir(nomPropose);
 }
-void TFenetreTemoin::Confirme(const std::string& texte) { fenetre_.Confirme(texte); }
+void TFenetreTemoin::Confirme(const std::string& texte) {
+  if (avantConfirmation_) avantConfirmation_();
+  fenetre_.Confirme(texte);
+}
 std::string TFenetreTemoin::DemandeTexte(const std::string& titre, const std::string& invite,
                                          const std::string& propose) {
   return fenetre_.DemandeTexte(titre, invite, propose);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "common/Fenetre.h"
@@ -15,6 +16,9 @@ class TFenetreTemoin : public common::IFenetre {
 
   // Début d'un chargement : le titre repart de rien (un pilote sans stddetail n'en donne pas).
   void NouveauChargement() { titre_.clear(); }
+  // Appelé quand la séquence demande la confirmation de fin de chargement, avant la boîte :
+  // les voies sont découvertes et déjà scrutées pendant qu'elle attend.
+  void FixeAvantConfirmation(std::function<void()> avant) { avantConfirmation_ = std::move(avant); }
   const std::string& Titre() const { return titre_; }
   // Dernier nom donné à la voie ; une page que la découverte laisse telle quelle garde les
   // noms du chargement précédent, comme les étiquettes de la fenêtre.
@@ -41,6 +45,7 @@ class TFenetreTemoin : public common::IFenetre {
 
  private:
   common::IFenetre& fenetre_;
+  std::function<void()> avantConfirmation_;
   std::string titre_;
   std::array<std::array<std::string, 8>, 4> noms_;  // [genre][indice]
 };

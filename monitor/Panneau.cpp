@@ -11,17 +11,18 @@ namespace monitor {
 
 // Les tables du moteur sont remplies au démarrage (main), avant toute compilation.
 TPanneau::TPanneau(common::IFenetre& fenetre)
-    : fenetre_(fenetre), temoin_(fenetre), fichiers_(etat_, fenetre) {}
+    : fenetre_(fenetre), temoin_(fenetre), fichiers_(etat_, fenetre) {
+  // La nouvelle marche part quand les voies sont découvertes, avant la boîte de confirmation :
+  // un pilote chargé au démarrage montre ses courbes sans attendre qu'on y réponde.
+  temoin_.FixeAvantConfirmation([this] { ChargementTermine(); });
+}
 
 void TPanneau::choixpiloteClick() {
   // La séquence parle à la fenêtre par le témoin, qui garde titre et noms au passage.
   temoin_.NouveauChargement();
   driver::choixpiloteClick(etat_, temoin_,
                            {[this] { RemiseTransformations(transformations_); },
-                            [this] {
-                              fichiers_.LieFichiers();
-                              ChargementTermine();
-                            }});
+                            [this] { fichiers_.LieFichiers(); }});
 }
 
 void TPanneau::ChargementTermine() {

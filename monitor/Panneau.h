@@ -34,8 +34,9 @@ class TPanneau {
   void valeurSAChange(int k);
 
   // Un seul observateur de chaque sorte ; un observateur vide détache. Celui des relevés est
-  // appelé à chaque tic qui a scruté ; celui des voies après chaque chargement terminé, après
-  // chaque formule changée, et dès qu'il est attaché si un chargement a déjà eu lieu.
+  // appelé à chaque tic qui a scruté ; celui des voies à la fin de chaque chargement (voies
+  // découvertes, avant la boîte de confirmation), après chaque formule changée, et dès qu'il
+  // est attaché si un chargement a déjà eu lieu.
   void ObserveReleves(TObservateurReleves observateur);
   void ObserveVoies(TObservateurVoies observateur);
   // Voies actives de la fenêtre, noms et titre du dernier chargement, formules en vigueur.

@@ -42,7 +42,8 @@ const QSize kTailleDepart(fenetre::kLargeurDepart, fenetre::kHauteurDepart);
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), panneau_(*this) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), panneau_(*this), courbes_(std::make_unique<web::TCourbes>(panneau_)) {
   Form1 = this;
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(EnQt(fenetre::kTitreDepart));

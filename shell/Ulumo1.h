@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "common/Fenetre.h"
 #include "fenetre/Description.h"
 #include "monitor/Panneau.h"
+#include "web/Courbes.h"
 
 class QFileDialog;
 class QLineEdit;
@@ -98,6 +101,12 @@ class TForm1 : public QWidget, public common::IFenetre {
   // Pilote donné sur la ligne de commande : chargé comme s'il était choisi au dialogue
   // d'ouverture (chemin rendu absolu), la suite du chargement inchangée.
   void ChargeAuDepart(const std::string& chemin);
+  // Courbes dans le navigateur : démarre le serveur au besoin et rend son adresse (option
+  // --web), ou l'ouvre dans le navigateur (menu du clic droit). Partage : réseau local.
+  std::optional<std::string> DemarreCourbes(std::optional<uint16_t> port = std::nullopt);
+  void CourbesClick();
+  void FixePartage(bool partage) { partage_ = partage; }
+  web::TCourbes& Courbes() { return *courbes_; }
 
   // Frontière avec la logique.
   void FixeTitre(const std::string& titre) override;
@@ -125,6 +134,7 @@ class TForm1 : public QWidget, public common::IFenetre {
   void moveEvent(QMoveEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
+  void contextMenuEvent(QContextMenuEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
@@ -146,6 +156,8 @@ class TForm1 : public QWidget, public common::IFenetre {
 
   bool tailleExterieureAjustee_ = false;
   monitor::TPanneau panneau_;
+  std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
+  bool partage_ = false;
 };
 
 // L'unique fenêtre du programme.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "expression/Tables.h"
+#include "fenetre/Description.h"
 #include "fenetre/Options.h"
 #include "shell/Demarrage.h"
 #include "shell/Ulumo1.h"
@@ -40,7 +41,16 @@ int main(int argc, char** argv) {
     if (dossier) std::filesystem::current_path(*dossier);
   }
   TForm1 fenetre;
+  fenetre.FixePartage(options.partage);
   fenetre.show();
+  if (options.web) {
+    // L'adresse, jeton compris, pour l'ouvrir ou la donner aux élèves.
+    if (const std::optional<std::string> adresse = fenetre.DemarreCourbes(options.port))
+      std::printf("Courbes dans le navigateur : %s\n", adresse->c_str());
+    else
+      std::fprintf(stderr, "lumo : %s\n", std::string(fenetre::kCourbesImpossibles).c_str());
+    std::fflush(stdout);
+  }
   if (pilote) QTimer::singleShot(0, &fenetre, [&fenetre, &pilote] { fenetre.ChargeAuDepart(*pilote); });
   return application.exec();
 }

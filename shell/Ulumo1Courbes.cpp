@@ -1,0 +1,33 @@
+// Courbes dans le navigateur : menu du clic droit, démarrage du serveur, navigateur.
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+#include "fenetre/Description.h"
+#include "shell/Ulumo1.h"
+
+namespace {
+QString EnQt(std::string_view texte) { return QString::fromUtf8(texte.data(), qsizetype(texte.size())); }
+}  // namespace
+
+std::optional<std::string> TForm1::DemarreCourbes(std::optional<uint16_t> port) {
+  return courbes_->Adresse(port, partage_);
+}
+
+void TForm1::CourbesClick() {
+  const std::optional<std::string> adresse = DemarreCourbes();
+  if (!adresse) {
+    MontreErreur(std::string(fenetre::kCourbesImpossibles) + ".");
+    return;
+  }
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(*adresse)));
+}
+
+// Un clic droit sur la fenêtre ou l'une de ses pages (les éditions gardent leur propre menu).
+void TForm1::contextMenuEvent(QContextMenuEvent* evenement) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("menuCourbes"));
+  connect(menu.addAction(EnQt(fenetre::kMenuCourbes)), &QAction::triggered, this, &TForm1::CourbesClick);
+  menu.exec(evenement->globalPos());
+}
