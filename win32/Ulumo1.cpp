@@ -70,7 +70,7 @@ ATOM EnregistreClasse(WNDPROC procedure) {
 
 }  // namespace
 
-TForm1::TForm1() : panneau_(*this) {
+TForm1::TForm1() : panneau_(*this), courbes_(std::make_unique<web::TCourbes>(panneau_)) {
   Form1 = this;
   static const ATOM classe = EnregistreClasse(&TForm1::Procedure);
   (void)classe;

@@ -5,12 +5,16 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/Fenetre.h"
 #include "fenetre/Description.h"
 #include "monitor/Panneau.h"
+#include "web/Courbes.h"
 #include "win32/TBouton.h"
 #include "win32/TClasseur.h"
 #include "win32/TEdition.h"
@@ -98,6 +102,13 @@ class TForm1 : public common::IFenetre {
   // Pilote donné sur la ligne de commande : chargé comme s'il était choisi au dialogue
   // d'ouverture (chemin rendu absolu), la suite du chargement inchangée.
   void ChargeAuDepart(const std::string& chemin);
+  // Courbes dans le navigateur : démarre le serveur au besoin et rend son adresse (option
+  // --web), ou l'ouvre dans le navigateur (menu du clic droit). Partage : réseau local.
+  std::optional<std::string> DemarreCourbes(std::optional<uint16_t> port = std::nullopt);
+  void CourbesClick();
+  void FixePartage(bool partage) { partage_ = partage; }
+  // Ouverture d'une adresse : le navigateur par défaut (ShellExecuteW) ; les essais la remplacent.
+  std::function<void(const std::string&)> ouvreNavigateur;
 
   // Frontière avec la logique.
   void FixeTitre(const std::string& titre) override;
@@ -146,6 +157,7 @@ class TForm1 : public common::IFenetre {
   void OnShowWindow(bool montree, UINT cause);
   void OnGetMinMaxInfo(MINMAXINFO& limites);
   void OnPaint();
+  void OnContextMenu(int x, int y);
   void OnDestroy();
 
   void CreeControles();
@@ -181,6 +193,8 @@ class TForm1 : public common::IFenetre {
   bool prete_ = false;       // contrôles créés : leurs notifications comptent
   bool detruite_ = false;    // détruite par son propriétaire, pas fermée par l'utilisateur
   monitor::TPanneau panneau_;
+  std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
+  bool partage_ = false;
 };
 
 // L'unique fenêtre du programme.

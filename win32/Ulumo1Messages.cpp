@@ -59,6 +59,9 @@ LRESULT TForm1::Traite(UINT message, WPARAM w, LPARAM l) {
     case WM_PAINT:
       OnPaint();
       return 0;
+    case WM_CONTEXTMENU:  // clic droit sur la fenêtre ou une page, remonté par les enfants
+      OnContextMenu(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+      return 0;
     case WM_DESTROY:
       OnDestroy();
       return 0;

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int commande) {
                                      ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&communs);
   TForm1 fenetre;
+  fenetre.FixePartage(options.partage);
   fenetre.Montre(commande);
+  if (options.web) {
+    // L'adresse, jeton compris, sur la sortie standard ; une boîte si le port est pris.
+    if (const std::optional<std::string> adresse = fenetre.DemarreCourbes(options.port)) {
+      std::printf("Courbes dans le navigateur : %s\n", adresse->c_str());
+      std::fflush(stdout);
+    } else {
+      fenetre.MontreErreur(std::string(fenetre::kCourbesImpossibles) + ".");
+    }
+  }
   if (options.pilote) fenetre.ChargeAuDepart(*options.pilote);
   return BoucleMessages();
 }
