@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Paquet Debian de Lumo : construit par CPack, vérifié par lintian (aucune erreur), par
+# desktop-file-validate et appstreamcli, installé dans une racine jetable (dpkg -x), lancé hors
+# écran depuis le dossier personnel avec le simulateur installé, ses courbes lues par l'API,
+# puis enlevé. Ne dit « réussi » que si tout cela a eu lieu.
+# Usage : essai.sh <arbre de construction>
+set -euo pipefail
+arbre=$(cd "$1" && pwd)
+
+echec() { echo "paquet : échec : $*"; exit 1; }
+
+cmake --build "$arbre" --target paquet >/dev/null
+deb=$(ls "$arbre"/paquet/lumo_*.deb)
+echo "paquet : $deb"
+dependances=$(dpkg-deb -f "$deb" Depends)
+echo "dépendances : $dependances"
+for paquet in qt6-translations-l10n libqt6widgets6 libc6; do
+  grep -q "$paquet" <<<"$dependances" || echo "$dependances" | grep -q "$paquet" || echec "dépendance $paquet absente"
+done
+[ "$(dpkg-deb -f "$deb" Section)" = science ] || echec "section"
+
+# lintian : les remarques sont montrées, une erreur fait échouer.
+lintian --fail-on error --display-info "$deb" 2>&1 | grep -v '^N:' || echec "lintian signale une erreur"
+
+travail=$(mktemp -d)
+pid=""
+nettoie() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$travail"
+}
+trap nettoie EXIT
+racine=$travail/racine
+dpkg -x "$deb" "$racine"
+desktop-file-validate "$racine/usr/share/applications/lumo.desktop" || echec "entrée du menu"
+appstreamcli validate --no-net "$racine/usr/share/metainfo/fr.lumo_labo.Lumo.metainfo.xml" || echec "fiche AppStream"
+for taille in 16 32 48 256; do
+  [ -f "$racine/usr/share/icons/hicolor/${taille}x$taille/apps/lumo.png" ] || echec "icône $taille"
+done
+[ -f "$racine/usr/include/lumo/lumo_pilote.h" ] || echec "en-tête des pilotes"
+
+# Le programme installé, comme le menu le lance (dossier personnel), avec le simulateur
+# installé donné sur la ligne de commande et les courbes servies.
+maison=$travail/maison
+mkdir -p "$maison"
+simulateur=$racine/usr/lib/lumo/pilotes/simulateur.so
+(cd "$maison" && HOME=$maison QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$travail \
+  "$racine/usr/bin/lumo" --dossier-personnel --web "$simulateur" >"$travail/sortie" 2>"$travail/erreurs") &
+pid=$!
+adresse=""
+for _ in $(seq 200); do
+  adresse=$(sed -n 's/^Courbes dans le navigateur : //p' "$travail/sortie")
+  [ -n "$adresse" ] && break
+  kill -0 "$pid" 2>/dev/null || { cat "$travail/erreurs"; echec "lumo s'est arrêté"; }
+  sleep 0.1
+done
+[ -n "$adresse" ] || { cat "$travail/erreurs"; echec "pas d'adresse des courbes"; }
+echo "adresse : $adresse"
+base=${adresse%%/\?*}
+jeton=${adresse##*jeton=}
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$base/api/voies")" = 403 ] || echec "sans jeton, pas de 403"
+voies=""
+for _ in $(seq 50); do
+  voies=$(curl -s "$base/api/voies?jeton=$jeton")
+  grep -q '"nom"' <<<"$voies" && break
+  sleep 0.1
+done
+grep -q 'Simulateur Lumo' <<<"$voies" || echec "voies du simulateur absentes : $voies"
+echo "voies : ${voies:0:160}…"
+[ "$(readlink "$maison/Lumo/simulateur.so")" = "$simulateur" ] || echec "dossier personnel sans le simulateur"
+
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+rm -rf "$racine"
+[ ! -e "$racine" ] || echec "racine non enlevée"
+echo "paquet : réussi"
