@@ -20,7 +20,9 @@ done
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || echec "section"
 
 # lintian : les remarques sont montrées, une erreur fait échouer.
-lintian --fail-on error --display-info "$deb" 2>&1 | grep -v '^N:' || echec "lintian signale une erreur"
+remarques=$(lintian --fail-on error --display-info "$deb" 2>&1) || { echo "$remarques"; echec "lintian signale une erreur"; }
+echo "lintian :"
+grep -v '^N:' <<<"$remarques" || true
 
 travail=$(mktemp -d)
 pid=""
