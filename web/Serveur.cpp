@@ -24,6 +24,7 @@ using httplib::Response;
 
 constexpr std::size_t kParPaquet = 256;           // relevés copiés d'un coup sous le verrou
 constexpr auto kVeille = std::chrono::seconds(15); // commentaire envoyé à un flux sans tic
+constexpr auto kTranche = std::chrono::seconds(1); // un flux sans tic regarde si son client est là
 constexpr std::string_view kMarqueJeton = "@JETON@";
 
 // Prise d'écoute exclusive : sans SO_REUSEPORT (Linux), qu'un autre programme du même
@@ -187,9 +188,17 @@ bool TServeur::TEtat::EcritFlux(TFlux& f, DataSink& sink) {
     f.apres = entree.numero;
   }
   if (paquet.empty()) {
-    // Rien de neuf : attente hors de tout verrou, réveillée par un tic, une marche ou l'arrêt.
-    if (historique.Attends(f.apres, f.marche, kVeille, &arret) || arret) return !arret;
-    paquet = ": veille\n\n";  // garde la connexion et décèle un client parti
+    // Rien de neuf : attente hors de tout verrou, réveillée par un tic, une marche ou l'arrêt,
+    // et par tranches : un client parti entre-temps rend sa place sans attendre de tic.
+    const auto veille = std::chrono::steady_clock::now() + kVeille;
+    while (!historique.Attends(f.apres, f.marche, kTranche, &arret)) {
+      if (arret || !sink.is_writable()) return false;
+      if (std::chrono::steady_clock::now() >= veille) {
+        paquet = ": veille\n\n";  // garde la connexion ouverte à travers les relais
+        break;
+      }
+    }
+    if (paquet.empty()) return !arret;  // du neuf : l'appel suivant l'envoie
   }
   return sink.write(paquet.data(), paquet.size());
 }
