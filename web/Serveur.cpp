@@ -5,6 +5,8 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <ctime>
 #include <limits>
 #include <utility>
@@ -88,12 +90,20 @@ struct TServeur::TEtat {
   httplib::Server http;
   std::thread ecoute;
   std::atomic<bool> arret{false};
+  // Relais des réveils : le tic ne réveille que ce fil, qui réveille les flux. Sur deux cœurs,
+  // dix fils réveillés par le tic lui-même le retiendraient le temps de leur passage.
+  std::thread filRelais;
+  std::mutex verrouRelais;
+  std::condition_variable relais;
+  uint64_t dernierVu = 0, marcheVue = 0;
   std::atomic<std::size_t> flux{0};
   std::string jeton = NouveauJeton();
   int port = 0;
   std::string adresse;
 
   void Configure();
+  void Relaie();
+  bool AttendsRelais(uint64_t apres, uint64_t marche, std::chrono::milliseconds delai);
   void Flux(const Request& req, Response& res);
   bool EcritFlux(TFlux& flux, DataSink& sink);
   void Tableau(Response& res);
@@ -150,6 +160,30 @@ void TServeur::TEtat::Configure() {
   http.Get("/api/historique\\.csv", [this](const Request&, Response& res) { Tableau(res); });
 }
 
+void TServeur::TEtat::Relaie() {
+  uint64_t dernier = dernierVu, marche = marcheVue;
+  while (!arret) {
+    if (!historique.Attends(dernier, marche, std::chrono::seconds(1), &arret)) continue;
+    const historique::TLot lot = historique.Copie(std::numeric_limits<uint64_t>::max(), 0);
+    dernier = lot.dernier;
+    marche = lot.marche;
+    {
+      std::lock_guard<std::mutex> garde(verrouRelais);
+      dernierVu = dernier;
+      marcheVue = marche;
+    }
+    relais.notify_all();
+  }
+  { std::lock_guard<std::mutex> garde(verrouRelais); }
+  relais.notify_all();  // les flux voient l'arrêt
+}
+
+bool TServeur::TEtat::AttendsRelais(uint64_t apres, uint64_t marche, std::chrono::milliseconds delai) {
+  std::unique_lock<std::mutex> garde(verrouRelais);
+  relais.wait_for(garde, delai, [&] { return dernierVu > apres || marcheVue != marche || arret; });
+  return dernierVu > apres || marcheVue != marche;
+}
+
 void TServeur::TEtat::Flux(const Request& req, Response& res) {
   if (flux.fetch_add(1) >= limites.clientsFlux) {
     flux.fetch_sub(1);
@@ -191,7 +225,7 @@ bool TServeur::TEtat::EcritFlux(TFlux& f, DataSink& sink) {
     // Rien de neuf : attente hors de tout verrou, réveillée par un tic, une marche ou l'arrêt,
     // et par tranches : un client parti entre-temps rend sa place sans attendre de tic.
     const auto veille = std::chrono::steady_clock::now() + kVeille;
-    while (!historique.Attends(f.apres, f.marche, kTranche, &arret)) {
+    while (!AttendsRelais(f.apres, f.marche, kTranche)) {
       if (arret || !sink.is_writable()) return false;
       if (std::chrono::steady_clock::now() >= veille) {
         paquet = ": veille\n\n";  // garde la connexion ouverte à travers les relais
@@ -257,6 +291,10 @@ std::optional<std::string> TServeur::Demarre(int port, bool partage) {
   if (etat->port <= 0) return std::nullopt;
   etat->adresse = "http://127.0.0.1:" + std::to_string(etat->port) + "/?jeton=" + etat->jeton;
   TEtat* e = etat.get();
+  const historique::TLot present = historique_.Copie(std::numeric_limits<uint64_t>::max(), 0);
+  e->dernierVu = present.dernier;
+  e->marcheVue = present.marche;
+  e->filRelais = std::thread([e] { e->Relaie(); });
   auto fini = std::make_shared<std::atomic<bool>>(false);
   e->ecoute = std::thread([e, fini] {
     e->http.listen_after_bind();
@@ -277,6 +315,7 @@ void TServeur::Arrete() {
   if (fin_.joinable()) fin_.join();
   fin_ = std::thread([etat = std::move(etat_)] {
     if (etat->ecoute.joinable()) etat->ecoute.join();
+    if (etat->filRelais.joinable()) etat->filRelais.join();
   });
 }
 
