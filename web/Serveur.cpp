@@ -5,16 +5,16 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <ctime>
 #include <limits>
 #include <utility>
 
 #include "web/Documents.h"
+#include "web/Flux.h"
 #include "web/Jeton.h"
 #include "web/Page.h"
-#include "web/TableauCsv.h"
+#include "web/Relais.h"
+#include "web/Telechargement.h"
 
 namespace web {
 
@@ -24,9 +24,6 @@ using httplib::DataSink;
 using httplib::Request;
 using httplib::Response;
 
-constexpr std::size_t kParPaquet = 256;           // relevés copiés d'un coup sous le verrou
-constexpr auto kVeille = std::chrono::seconds(15); // commentaire envoyé à un flux sans tic
-constexpr auto kTranche = std::chrono::seconds(1); // un flux sans tic regarde si son client est là
 constexpr std::string_view kMarqueJeton = "@JETON@";
 
 // Prise d'écoute exclusive : sans SO_REUSEPORT (Linux), qu'un autre programme du même
@@ -67,19 +64,6 @@ std::string NomTableau() {
   return nom;
 }
 
-// Un flux SSE : où le client en est.
-struct TFlux {
-  uint64_t apres = 0;   // dernier relevé envoyé (ou point de départ)
-  uint64_t marche = 0;  // marche décrite au client ; 0 : pas encore
-};
-
-// Un téléchargement : la marche et ses relevés jusqu'au dernier présent à la demande.
-struct TTelechargement {
-  uint64_t marche = 0, apres = 0, fin = 0;
-  monitor::TDescriptionVoies description;
-  bool entete = false;
-};
-
 }  // namespace
 
 struct TServeur::TEtat {
@@ -90,24 +74,15 @@ struct TServeur::TEtat {
   httplib::Server http;
   std::thread ecoute;
   std::atomic<bool> arret{false};
-  // Relais des réveils : le tic ne réveille que ce fil, qui réveille les flux. Sur deux cœurs,
-  // dix fils réveillés par le tic lui-même le retiendraient le temps de leur passage.
-  std::thread filRelais;
-  std::mutex verrouRelais;
-  std::condition_variable relais;
-  uint64_t dernierVu = 0, marcheVue = 0;
+  std::unique_ptr<TRelais> relais;  // pendant que le serveur écoute
   std::atomic<std::size_t> flux{0};
   std::string jeton = NouveauJeton();
   int port = 0;
   std::string adresse;
 
   void Configure();
-  void Relaie();
-  bool AttendsRelais(uint64_t apres, uint64_t marche, std::chrono::milliseconds delai);
   void Flux(const Request& req, Response& res);
-  bool EcritFlux(TFlux& flux, DataSink& sink);
   void Tableau(Response& res);
-  bool EcritTableau(TTelechargement& t, DataSink& sink);
 };
 
 void TServeur::TEtat::Configure() {
@@ -160,30 +135,6 @@ void TServeur::TEtat::Configure() {
   http.Get("/api/historique\\.csv", [this](const Request&, Response& res) { Tableau(res); });
 }
 
-void TServeur::TEtat::Relaie() {
-  uint64_t dernier = dernierVu, marche = marcheVue;
-  while (!arret) {
-    if (!historique.Attends(dernier, marche, std::chrono::seconds(1), &arret)) continue;
-    const historique::TLot lot = historique.Copie(std::numeric_limits<uint64_t>::max(), 0);
-    dernier = lot.dernier;
-    marche = lot.marche;
-    {
-      std::lock_guard<std::mutex> garde(verrouRelais);
-      dernierVu = dernier;
-      marcheVue = marche;
-    }
-    relais.notify_all();
-  }
-  { std::lock_guard<std::mutex> garde(verrouRelais); }
-  relais.notify_all();  // les flux voient l'arrêt
-}
-
-bool TServeur::TEtat::AttendsRelais(uint64_t apres, uint64_t marche, std::chrono::milliseconds delai) {
-  std::unique_lock<std::mutex> garde(verrouRelais);
-  relais.wait_for(garde, delai, [&] { return dernierVu > apres || marcheVue != marche || arret; });
-  return dernierVu > apres || marcheVue != marche;
-}
-
 void TServeur::TEtat::Flux(const Request& req, Response& res) {
   if (flux.fetch_add(1) >= limites.clientsFlux) {
     flux.fetch_sub(1);
@@ -191,84 +142,37 @@ void TServeur::TEtat::Flux(const Request& req, Response& res) {
     Texte(res, 503, "Trop de clients suivent déjà le flux.\n");
     return;
   }
-  auto etat = std::make_shared<TFlux>();
   // Point de départ fixé ici, avant toute réponse : un tic qui suit la réponse est envoyé.
   // Une reconnexion du navigateur (Last-Event-ID) reprend où il en était, même si l'adresse
   // demandait tout l'historique.
   std::optional<uint64_t> depuis = Numero(req.get_header_value("Last-Event-ID"));
   if (!depuis) depuis = Numero(req.get_param_value("depuis"));
-  etat->apres = depuis ? *depuis : historique.Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
+  const uint64_t apres = depuis ? *depuis : historique.Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
+  auto suivi = std::make_shared<TFlux>(historique, *relais, apres);
   res.set_header("X-Accel-Buffering", "no");
   // Type exact : cpp-httplib ne compresse pas « text/event-stream », qu'il retiendrait sinon.
   res.set_chunked_content_provider(
       "text/event-stream",
-      [this, etat](std::size_t, DataSink& sink) { return EcritFlux(*etat, sink); },
+      [this, suivi](std::size_t, DataSink& sink) {
+        if (arret) return false;
+        const std::optional<std::string> paquet = suivi->Paquet([&sink] { return sink.is_writable(); });
+        return paquet && (paquet->empty() || sink.write(paquet->data(), paquet->size()));
+      },
       [this](bool) { flux.fetch_sub(1); });
 }
 
-bool TServeur::TEtat::EcritFlux(TFlux& f, DataSink& sink) {
-  if (arret) return false;
-  historique::TLot lot = historique.Copie(f.apres, kParPaquet);
-  std::string paquet;
-  if (lot.marche != f.marche) {
-    // Nouvelle marche (ou premier envoi) : sa description, puis ses relevés, copiés ensemble.
-    lot = historique.Copie(f.apres, kParPaquet, true);
-    if (f.marche == 0) paquet = "retry: 3000\n";
-    f.marche = lot.marche;
-    paquet += "event: voies\ndata: " + JsonVoies(*lot.description, lot.marche, historique.Capacite(), {}) + "\n\n";
-  }
-  for (const historique::TEntree& entree : lot.entrees) {
-    paquet += "id: " + std::to_string(entree.numero) + "\ndata: " + JsonReleve(entree) + "\n\n";
-    f.apres = entree.numero;
-  }
-  if (paquet.empty()) {
-    // Rien de neuf : attente hors de tout verrou, réveillée par un tic, une marche ou l'arrêt,
-    // et par tranches : un client parti entre-temps rend sa place sans attendre de tic.
-    const auto veille = std::chrono::steady_clock::now() + kVeille;
-    while (!AttendsRelais(f.apres, f.marche, kTranche)) {
-      if (arret || !sink.is_writable()) return false;
-      if (std::chrono::steady_clock::now() >= veille) {
-        paquet = ": veille\n\n";  // garde la connexion ouverte à travers les relais
-        break;
-      }
-    }
-    if (paquet.empty()) return !arret;  // du neuf : l'appel suivant l'envoie
-  }
-  return sink.write(paquet.data(), paquet.size());
-}
-
 void TServeur::TEtat::Tableau(Response& res) {
-  auto t = std::make_shared<TTelechargement>();
-  historique::TLot debut = historique.Copie(std::numeric_limits<uint64_t>::max(), 0, true);
-  t->marche = debut.marche;
-  t->fin = debut.dernier;
-  t->description = std::move(*debut.description);
+  auto telechargement = std::make_shared<TTelechargement>(historique);
   res.set_header("Content-Disposition", "attachment; filename=\"" + NomTableau() + "\"");
-  res.set_chunked_content_provider("text/csv; charset=utf-8", [this, t](std::size_t, DataSink& sink) {
-    return EcritTableau(*t, sink);
-  });
-}
-
-bool TServeur::TEtat::EcritTableau(TTelechargement& t, DataSink& sink) {
-  if (arret) return false;
-  std::string paquet;
-  if (!t.entete) {
-    t.entete = true;
-    paquet = EnteteCsv(t.description);
-  }
-  const historique::TLot lot = t.apres < t.fin ? historique.Copie(t.apres, kParPaquet) : historique::TLot{};
-  // Une autre marche a commencé : ses voies ne sont plus celles des colonnes, le tableau s'arrête.
-  bool fini = lot.entrees.empty() || lot.marche != t.marche;
-  if (!fini) {
-    for (const historique::TEntree& entree : lot.entrees) {
-      if (entree.numero > t.fin) break;
-      paquet += LigneCsv(t.description, entree);
-      t.apres = entree.numero;
+  res.set_chunked_content_provider("text/csv; charset=utf-8", [this, telechargement](std::size_t, DataSink& sink) {
+    if (arret) return false;
+    const std::optional<std::string> morceau = telechargement->Morceau();
+    if (!morceau) {
+      sink.done();
+      return true;
     }
-  }
-  if (!paquet.empty() && !sink.write(paquet.data(), paquet.size())) return false;
-  if (fini) sink.done();
-  return true;
+    return sink.write(morceau->data(), morceau->size());
+  });
 }
 
 TServeur::TServeur(historique::THistorique& historique, TLimites limites)
@@ -291,10 +195,7 @@ std::optional<std::string> TServeur::Demarre(int port, bool partage) {
   if (etat->port <= 0) return std::nullopt;
   etat->adresse = "http://127.0.0.1:" + std::to_string(etat->port) + "/?jeton=" + etat->jeton;
   TEtat* e = etat.get();
-  const historique::TLot present = historique_.Copie(std::numeric_limits<uint64_t>::max(), 0);
-  e->dernierVu = present.dernier;
-  e->marcheVue = present.marche;
-  e->filRelais = std::thread([e] { e->Relaie(); });
+  e->relais = std::make_unique<TRelais>(historique_);
   auto fini = std::make_shared<std::atomic<bool>>(false);
   e->ecoute = std::thread([e, fini] {
     e->http.listen_after_bind();
@@ -309,13 +210,12 @@ std::optional<std::string> TServeur::Demarre(int port, bool partage) {
 void TServeur::Arrete() {
   if (!etat_) return;
   etat_->arret = true;
-  historique_.Reveille();
+  etat_->relais->Ferme();  // les flux en attente finissent
   etat_->http.stop();  // ferme la prise d'écoute : le port est libre dès maintenant
   // Les fils des clients finissent hors du fil de la fenêtre.
   if (fin_.joinable()) fin_.join();
   fin_ = std::thread([etat = std::move(etat_)] {
     if (etat->ecoute.joinable()) etat->ecoute.join();
-    if (etat->filRelais.joinable()) etat->filRelais.join();
   });
 }
 
