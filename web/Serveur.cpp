@@ -10,9 +10,11 @@
 #include <utility>
 
 #include "web/Documents.h"
+#include "web/Flux.h"
 #include "web/Jeton.h"
 #include "web/Page.h"
-#include "web/TableauCsv.h"
+#include "web/Relais.h"
+#include "web/Telechargement.h"
 
 namespace web {
 
@@ -22,8 +24,6 @@ using httplib::DataSink;
 using httplib::Request;
 using httplib::Response;
 
-constexpr std::size_t kParPaquet = 256;           // relevés copiés d'un coup sous le verrou
-constexpr auto kVeille = std::chrono::seconds(15); // commentaire envoyé à un flux sans tic
 constexpr std::string_view kMarqueJeton = "@JETON@";
 
 // Prise d'écoute exclusive : sans SO_REUSEPORT (Linux), qu'un autre programme du même
@@ -64,19 +64,6 @@ std::string NomTableau() {
   return nom;
 }
 
-// Un flux SSE : où le client en est.
-struct TFlux {
-  uint64_t apres = 0;   // dernier relevé envoyé (ou point de départ)
-  uint64_t marche = 0;  // marche décrite au client ; 0 : pas encore
-};
-
-// Un téléchargement : la marche et ses relevés jusqu'au dernier présent à la demande.
-struct TTelechargement {
-  uint64_t marche = 0, apres = 0, fin = 0;
-  monitor::TDescriptionVoies description;
-  bool entete = false;
-};
-
 }  // namespace
 
 struct TServeur::TEtat {
@@ -87,6 +74,7 @@ struct TServeur::TEtat {
   httplib::Server http;
   std::thread ecoute;
   std::atomic<bool> arret{false};
+  std::unique_ptr<TRelais> relais;  // pendant que le serveur écoute
   std::atomic<std::size_t> flux{0};
   std::string jeton = NouveauJeton();
   int port = 0;
@@ -94,9 +82,7 @@ struct TServeur::TEtat {
 
   void Configure();
   void Flux(const Request& req, Response& res);
-  bool EcritFlux(TFlux& flux, DataSink& sink);
   void Tableau(Response& res);
-  bool EcritTableau(TTelechargement& t, DataSink& sink);
 };
 
 void TServeur::TEtat::Configure() {
@@ -156,76 +142,37 @@ void TServeur::TEtat::Flux(const Request& req, Response& res) {
     Texte(res, 503, "Trop de clients suivent déjà le flux.\n");
     return;
   }
-  auto etat = std::make_shared<TFlux>();
   // Point de départ fixé ici, avant toute réponse : un tic qui suit la réponse est envoyé.
   // Une reconnexion du navigateur (Last-Event-ID) reprend où il en était, même si l'adresse
   // demandait tout l'historique.
   std::optional<uint64_t> depuis = Numero(req.get_header_value("Last-Event-ID"));
   if (!depuis) depuis = Numero(req.get_param_value("depuis"));
-  etat->apres = depuis ? *depuis : historique.Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
+  const uint64_t apres = depuis ? *depuis : historique.Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
+  auto suivi = std::make_shared<TFlux>(historique, *relais, apres);
   res.set_header("X-Accel-Buffering", "no");
   // Type exact : cpp-httplib ne compresse pas « text/event-stream », qu'il retiendrait sinon.
   res.set_chunked_content_provider(
       "text/event-stream",
-      [this, etat](std::size_t, DataSink& sink) { return EcritFlux(*etat, sink); },
+      [this, suivi](std::size_t, DataSink& sink) {
+        if (arret) return false;
+        const std::optional<std::string> paquet = suivi->Paquet([&sink] { return sink.is_writable(); });
+        return paquet && (paquet->empty() || sink.write(paquet->data(), paquet->size()));
+      },
       [this](bool) { flux.fetch_sub(1); });
 }
 
-bool TServeur::TEtat::EcritFlux(TFlux& f, DataSink& sink) {
-  if (arret) return false;
-  historique::TLot lot = historique.Copie(f.apres, kParPaquet);
-  std::string paquet;
-  if (lot.marche != f.marche) {
-    // Nouvelle marche (ou premier envoi) : sa description, puis ses relevés, copiés ensemble.
-    lot = historique.Copie(f.apres, kParPaquet, true);
-    if (f.marche == 0) paquet = "retry: 3000\n";
-    f.marche = lot.marche;
-    paquet += "event: voies\ndata: " + JsonVoies(*lot.description, lot.marche, historique.Capacite(), {}) + "\n\n";
-  }
-  for (const historique::TEntree& entree : lot.entrees) {
-    paquet += "id: " + std::to_string(entree.numero) + "\ndata: " + JsonReleve(entree) + "\n\n";
-    f.apres = entree.numero;
-  }
-  if (paquet.empty()) {
-    // Rien de neuf : attente hors de tout verrou, réveillée par un tic, une marche ou l'arrêt.
-    if (historique.Attends(f.apres, f.marche, kVeille, &arret) || arret) return !arret;
-    paquet = ": veille\n\n";  // garde la connexion et décèle un client parti
-  }
-  return sink.write(paquet.data(), paquet.size());
-}
-
 void TServeur::TEtat::Tableau(Response& res) {
-  auto t = std::make_shared<TTelechargement>();
-  historique::TLot debut = historique.Copie(std::numeric_limits<uint64_t>::max(), 0, true);
-  t->marche = debut.marche;
-  t->fin = debut.dernier;
-  t->description = std::move(*debut.description);
+  auto telechargement = std::make_shared<TTelechargement>(historique);
   res.set_header("Content-Disposition", "attachment; filename=\"" + NomTableau() + "\"");
-  res.set_chunked_content_provider("text/csv; charset=utf-8", [this, t](std::size_t, DataSink& sink) {
-    return EcritTableau(*t, sink);
-  });
-}
-
-bool TServeur::TEtat::EcritTableau(TTelechargement& t, DataSink& sink) {
-  if (arret) return false;
-  std::string paquet;
-  if (!t.entete) {
-    t.entete = true;
-    paquet = EnteteCsv(t.description);
-  }
-  const historique::TLot lot = t.apres < t.fin ? historique.Copie(t.apres, kParPaquet) : historique::TLot{};
-  // Une autre marche a commencé : ses voies ne sont plus celles des colonnes, le tableau s'arrête.
-  bool fini = lot.entrees.empty() || lot.marche != t.marche;
-  if (!fini) {
-    for (const historique::TEntree& entree : lot.entrees) {
-      if (entree.numero > t.fin) break;
-      paquet += LigneCsv(t.description, entree);
-      t.apres = entree.numero;
+  res.set_chunked_content_provider("text/csv; charset=utf-8", [this, telechargement](std::size_t, DataSink& sink) {
+    if (arret) return false;
+    const std::optional<std::string> morceau = telechargement->Morceau();
+    if (!morceau) {
+      sink.done();
+      return true;
     }
-  }
-  if (!paquet.empty() && !sink.write(paquet.data(), paquet.size())) return false;
-  if (fini) sink.done();
-  return true;
+    return sink.write(morceau->data(), morceau->size());
+  });
 }
 
 TServeur::TServeur(historique::THistorique& historique, TLimites limites)
@@ -248,6 +195,7 @@ std::optional<std::string> TServeur::Demarre(int port, bool partage) {
   if (etat->port <= 0) return std::nullopt;
   etat->adresse = "http://127.0.0.1:" + std::to_string(etat->port) + "/?jeton=" + etat->jeton;
   TEtat* e = etat.get();
+  e->relais = std::make_unique<TRelais>(historique_);
   auto fini = std::make_shared<std::atomic<bool>>(false);
   e->ecoute = std::thread([e, fini] {
     e->http.listen_after_bind();
@@ -262,7 +210,7 @@ std::optional<std::string> TServeur::Demarre(int port, bool partage) {
 void TServeur::Arrete() {
   if (!etat_) return;
   etat_->arret = true;
-  historique_.Reveille();
+  etat_->relais->Ferme();  // les flux en attente finissent
   etat_->http.stop();  // ferme la prise d'écoute : le port est libre dès maintenant
   // Les fils des clients finissent hors du fil de la fenêtre.
   if (fin_.joinable()) fin_.join();

@@ -162,17 +162,16 @@ TEST_F(Serveur, AuDelaDeSeizeFluxLeSuivantRecoit503PuisUnePlaceLibereeSertDeNouv
   // Les autres routes restent servies.
   EXPECT_EQ(Get(Avec("/api/voies"))->status, 200);
 
-  // Un client part : le serveur le voit à l'écriture suivante (un tic), et sa place se libère.
+  // Un client part : son fil le voit sans attendre de tic, et sa place se libère.
   flux.front()->Ferme();
-  int statut = 0;
-  for (int essai = 0; essai < 200 && statut != 200; ++essai) {
-    Tic();
-    TPrise nouveau("127.0.0.1", port);
-    nouveau.Envoie(RequeteGet(Avec("/api/flux")));
-    const std::string ligne = nouveau.LigneEtat();
-    statut = ligne.size() > 12 ? std::stoi(ligne.substr(9, 3)) : 0;
-    if (statut != 200) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (serveur.ClientsFlux() == 16 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(serveur.ClientsFlux(), 15u);
+  TPrise nouveau("127.0.0.1", port);
+  nouveau.Envoie(RequeteGet(Avec("/api/flux")));
+  const std::string ligne = nouveau.LigneEtat();
+  const int statut = ligne.size() > 12 ? std::stoi(ligne.substr(9, 3)) : 0;
   EXPECT_EQ(statut, 200);
 }
 

@@ -2,6 +2,7 @@
 // montrées à chaque tic, les cellules vides des voies non scrutées, un nom hostile.
 #include "BancWeb.h"
 #include "common/Textes.h"
+#include "web/Telechargement.h"
 
 namespace essais {
 namespace {
@@ -126,6 +127,45 @@ TEST_F(Tableau, NomsHostilesCitesEtVoiesNonScruteesVides) {
   ASSERT_EQ(relu.size(), 2u);
   EXPECT_EQ(relu[0], (std::vector<std::string>{"Heure", "Secondes", "EA0 a;b", "EA1 dit \"oui\"", "EA2 deux  lignes "}));
   EXPECT_EQ(relu[1][2], "0,500");
+}
+
+TEST(Telechargement, LeTableauSArreteALaFinDemandeeAUneAutreMarcheOuQuandLAnneauLaDepasse) {
+  const monitor::TDescriptionVoies voies{1, "banc", {{TGenre::EA, 0, "mesure", "x"}}};
+  monitor::TReleve releve;
+  releve.NoteEA(0, 1.5);
+  struct Cas {
+    const char* cas;
+    void (*pendant)(historique::THistorique&, const monitor::TReleve&);  // après la demande
+    std::size_t lignes;  // lignes de relevés écrites
+  };
+  const Cas cas[] = {
+      {"rien ne change", [](historique::THistorique&, const monitor::TReleve&) {}, 3},
+      {"des tics arrivent", [](historique::THistorique& h, const monitor::TReleve& r) { h.Ajoute(r); }, 3},
+      {"une autre marche", [](historique::THistorique& h, const monitor::TReleve&) {
+         h.Decris({2, "autre", {}});
+       }, 0},
+      {"l'anneau dépasse la fin", [](historique::THistorique& h, const monitor::TReleve& r) {
+         for (int k = 0; k < 10; ++k) h.Ajoute(r);
+       }, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.cas);
+    historique::THistorique h(4);
+    h.Decris(voies);
+    for (int k = 0; k < 3; ++k) h.Ajoute(releve);
+    web::TTelechargement t(h);
+    c.pendant(h, releve);
+    std::string tableau;
+    int morceaux = 0;
+    while (const std::optional<std::string> m = t.Morceau()) {
+      tableau += *m;
+      ASSERT_LT(++morceaux, 10) << "le tableau ne finit pas";
+    }
+    const auto lignes = Cellules(tableau.substr(3));
+    ASSERT_EQ(lignes.size(), c.lignes + 1);
+    EXPECT_EQ(lignes[0], (std::vector<std::string>{"Heure", "Secondes", "EA0 mesure"}));
+    for (std::size_t k = 1; k < lignes.size(); ++k) EXPECT_EQ(lignes[k][2], "1,500");
+  }
 }
 
 }  // namespace

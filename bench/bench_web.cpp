@@ -1,0 +1,226 @@
+// Vue web : coût d'un tic sans observateur, avec l'historique seul, puis serveur en marche et
+// 10 clients qui lisent /api/flux (même programme, même simulateur) ; délai d'un tic jusqu'à son
+// événement chez les 10 clients ; mémoire d'une heure d'historique ; tableau CSV d'une heure.
+// Les tics sont espacés de 2 ms : les fils du serveur ont fini d'écrire le précédent, comme à
+// 200 ms, et seul le tic est chronométré.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <time.h>
+
+#include "expression/Tables.h"
+#include "historique/Historique.h"
+#include "monitor/Panneau.h"
+#include "web/Serveur.h"
+
+namespace {
+
+using common::TCouleur;
+using common::TGenre;
+using Horloge = std::chrono::steady_clock;
+
+// Fenêtre du banc : garde l'état des contrôles, n'affiche rien, ouvre le simulateur construit.
+class FenetreBanc : public common::IFenetre {
+ public:
+  void FixeTitre(const std::string&) override {}
+  void ActiveReglages(bool) override {}
+  void ActiveBoutonFichiers(bool) override {}
+  void MontreBoutonFichiers(const std::string&, TCouleur) override {}
+  void ActiveVoie(TGenre genre, int i, bool actif) override { actives_[static_cast<int>(genre)][i & 7] = actif; }
+  bool VoieActive(TGenre genre, int i) const override { return actives_[static_cast<int>(genre)][i & 7]; }
+  void NommeVoie(TGenre, int, const std::string&) override {}
+  void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
+  std::string TexteSA(int i) const override { return textes_[i & 3]; }
+  void FixeTexteSA(int i, const std::string& texte) override { textes_[i & 3] = texte; }
+  void ColoreVoie(TGenre, int, TCouleur) override {}
+  std::optional<std::string> DialogueOuvrir(const std::string&) override {
+    return std::string(LUMO_DOSSIER_PILOTES) + "/simulateur.so";
+  }
+  void Confirme(const std::string&) override {}
+  std::string DemandeTexte(const std::string&, const std::string&, const std::string& p) override { return p; }
+  void MontreErreur(const std::string& texte) override { std::fprintf(stderr, "erreur : %s\n", texte.c_str()); }
+
+ private:
+  std::array<std::array<bool, 8>, 4> actives_{};
+  std::array<std::string, 4> textes_{"12", "12", "12", "12"};
+};
+
+// Panneau qui a chargé le simulateur ; l'historique et le serveur se branchent à la demande.
+struct TBanc {
+  FenetreBanc fenetre;
+  monitor::TPanneau panneau{fenetre};
+  historique::THistorique historique;
+  TBanc() {
+    expression::InitialiseExpression();
+    panneau.choixpiloteClick();
+  }
+  void Branche() {
+    panneau.ObserveVoies([this](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
+    panneau.ObserveReleves([this](const monitor::TReleve& r) { historique.Ajoute(r); });
+  }
+};
+
+// Un client du flux dans son fil : note l'instant d'arrivée du dernier événement reçu.
+class TClient {
+ public:
+  TClient(int port, const std::string& jeton) : client_("127.0.0.1", port) {
+    client_.set_read_timeout(60, 0);
+    fil_ = std::thread([this, jeton] {
+      client_.Get("/api/flux?jeton=" + jeton, [this](const char* d, std::size_t n) {
+        tampon_.append(d, n);
+        for (std::size_t fin; (fin = tampon_.find("\n\n")) != std::string::npos; tampon_.erase(0, fin + 2)) {
+          if (!tampon_.starts_with("id: ")) continue;
+          const uint64_t numero = std::stoull(tampon_.substr(4));
+          std::lock_guard<std::mutex> garde(verrou_);
+          dernier_ = numero;
+          arrivee_ = Horloge::now();
+          recu_.notify_all();
+        }
+        return true;
+      });
+    });
+  }
+  ~TClient() {
+    client_.stop();
+    fil_.join();
+  }
+  // Instant d'arrivée de l'événement `numero` (ou d'un suivant).
+  Horloge::time_point Attends(uint64_t numero) {
+    std::unique_lock<std::mutex> garde(verrou_);
+    recu_.wait(garde, [&] { return dernier_ >= numero; });
+    return arrivee_;
+  }
+
+ private:
+  httplib::Client client_;
+  std::string tampon_;
+  std::mutex verrou_;
+  std::condition_variable recu_;
+  uint64_t dernier_ = 0;
+  Horloge::time_point arrivee_;
+  std::thread fil_;
+};
+
+constexpr int kClients = 10;
+
+// Serveur en marche et 10 clients qui suivent le flux, prêts.
+struct TServi {
+  web::TServeur serveur;
+  std::vector<std::unique_ptr<TClient>> clients;
+  explicit TServi(TBanc& banc) : serveur(banc.historique) {
+    serveur.Demarre();
+    for (int k = 0; k < kClients; ++k) clients.push_back(std::make_unique<TClient>(serveur.Port(), serveur.Jeton()));
+    while (serveur.ClientsFlux() < kClients) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+};
+
+// Temps de processeur du fil appelant, en secondes.
+double CpuDuFil() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Mémoire résidente du programme (Linux), en octets.
+double Residente() {
+  std::ifstream statm("/proc/self/statm");
+  double taille = 0, residente = 0;
+  statm >> taille >> residente;
+  return residente * 4096;
+}
+
+// Une heure d'historique (18 000 relevés) : mémoire fixe annoncée et mémoire résidente prise,
+// mesurée en premier, dans un tas que rien n'a encore servi.
+void BM_MemoireHeure(benchmark::State& etat) {
+  for (auto _ : etat) {
+    const double avant = Residente();
+    auto h = std::make_unique<historique::THistorique>();
+    monitor::TReleve releve;
+    for (int i = 0; i < 8; ++i) releve.NoteEA(i, i);
+    for (std::size_t k = 0; k < h->Capacite(); ++k) h->Ajoute(releve);
+    etat.counters["octets_annonces"] = static_cast<double>(h->Memoire());
+    etat.counters["octets_residents"] = Residente() - avant;
+    etat.counters["octets_par_releve"] = static_cast<double>(sizeof(historique::TEntree));
+  }
+}
+BENCHMARK(BM_MemoireHeure)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 0 : sans observateur (le panneau d'avant) ; 1 : historique seul ; 2 : serveur et 10 clients.
+// Temps : durée murale du tic seul, après une pause ; « cpu_fil_us » : le processeur pris par
+// le fil du tic lui-même (sur 2 cœurs, les fils réveillés peuvent le faire attendre).
+void BM_Tic(benchmark::State& etat) {
+  TBanc banc;
+  if (etat.range(0) >= 1) banc.Branche();
+  std::unique_ptr<TServi> servi;
+  if (etat.range(0) == 2) servi = std::make_unique<TServi>(banc);
+  double cpu = 0;
+  for (auto _ : etat) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const double cpuAvant = CpuDuFil();
+    const auto debut = Horloge::now();
+    banc.panneau.Timer1Timer();
+    etat.SetIterationTime(std::chrono::duration<double>(Horloge::now() - debut).count());
+    cpu += CpuDuFil() - cpuAvant;
+  }
+  etat.counters["cpu_fil_us"] = cpu * 1e6 / static_cast<double>(etat.iterations());
+}
+BENCHMARK(BM_Tic)->Arg(0)->Arg(1)->Arg(2)->ArgName("branche")->UseManualTime()->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Du début du tic à l'arrivée de son événement chez le dernier des 10 clients ; le compteur
+// « premier_us » donne l'arrivée chez le premier.
+void BM_DelaiTicEvenement(benchmark::State& etat) {
+  TBanc banc;
+  banc.Branche();
+  TServi servi(banc);
+  double premiers = 0;
+  for (auto _ : etat) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const uint64_t numero = banc.historique.Copie(UINT64_MAX, 0).dernier + 1;
+    const auto debut = Horloge::now();
+    banc.panneau.Timer1Timer();
+    Horloge::time_point premier = Horloge::time_point::max(), dernier = Horloge::time_point::min();
+    for (auto& client : servi.clients) {
+      const Horloge::time_point t = client->Attends(numero);
+      premier = std::min(premier, t);
+      dernier = std::max(dernier, t);
+    }
+    premiers += std::chrono::duration<double, std::micro>(premier - debut).count();
+    etat.SetIterationTime(std::chrono::duration<double>(dernier - debut).count());
+  }
+  etat.counters["premier_us"] = premiers / static_cast<double>(etat.iterations());
+}
+BENCHMARK(BM_DelaiTicEvenement)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// Téléchargement du tableau CSV d'une heure de simulateur par HTTP.
+void BM_TableauHeure(benchmark::State& etat) {
+  TBanc banc;
+  banc.Branche();
+  for (std::size_t k = 0; k < banc.historique.Capacite(); ++k) banc.panneau.Timer1Timer();
+  web::TServeur serveur(banc.historique);
+  serveur.Demarre();
+  httplib::Client client("127.0.0.1", serveur.Port());
+  std::size_t octets = 0;
+  for (auto _ : etat) {
+    const httplib::Result r = client.Get("/api/historique.csv?jeton=" + serveur.Jeton());
+    octets = r ? r->body.size() : 0;
+  }
+  etat.counters["octets"] = static_cast<double>(octets);
+}
+BENCHMARK(BM_TableauHeure)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+// Un téléchargement de /api/historique.csv : le tableau de la marche en cours, morceau par
+// morceau, jusqu'au dernier relevé présent à la demande (format dans TableauCsv.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "historique/Historique.h"
+#include "monitor/DescriptionVoies.h"
+
+namespace web {
+
+class TTelechargement {
+ public:
+  explicit TTelechargement(const historique::THistorique& historique);
+
+  // Morceau suivant (le premier porte les titres) ; rien quand le tableau est fini. Une autre
+  // marche qui commence le finit aussi : ses voies ne sont plus celles des colonnes.
+  std::optional<std::string> Morceau();
+
+ private:
+  const historique::THistorique& historique_;
+  uint64_t marche_ = 0, apres_ = 0, fin_ = 0;
+  monitor::TDescriptionVoies description_;
+  bool entete_ = false, fini_ = false;
+};
+
+}  // namespace web
