@@ -7,7 +7,8 @@
 //             {"genre":"SA","indice":0,"nom":"Consigne 0","valeur":0},
 //             {"genre":"EB","indice":2,"nom":"Horloge","etat":1}, …]}
 //   « dernier » est le numéro du dernier relevé (null sans relevé) ; valeur, texte et état sont
-//   ceux de ce relevé, null pour une voie qu'il n'a pas scrutée.
+//   ceux de ce relevé, null pour une voie qu'il n'a pas scrutée. Dans l'événement « voies » du
+//   flux, ils sont tous null : les relevés suivent.
 // Relevé (un événement du flux par tic) : tableaux par indice, null pour une voie non scrutée :
 //   {"n":1234,"heure":"2025-05-20T14:03:01.200+02:00","secondes":12.4,
 //    "ea":[1.25,…8],"texteEA":["1.250",…8],"sa":[0,…4],"eb":[1,…8],"sb":[0,…8]}

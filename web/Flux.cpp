@@ -21,10 +21,11 @@ std::optional<std::string> TFlux::Paquet(const std::function<bool()>& present) {
   if (relais_.EstFerme()) return std::nullopt;
   historique::TLot lot = historique_.Copie(apres_, kParPaquet);
   std::string paquet;
-  if (lot.marche != marche_) {
-    // Nouvelle marche (ou premier envoi) : sa description, puis ses relevés, copiés ensemble.
+  if (!decrit_ || lot.marche != marche_) {
+    // Premier envoi ou nouvelle marche : sa description, puis ses relevés, copiés ensemble.
     lot = historique_.Copie(apres_, kParPaquet, true);
-    if (marche_ == 0) paquet = "retry: 3000\n";
+    if (!decrit_) paquet = "retry: 3000\n";  // délai de reconnexion du navigateur
+    decrit_ = true;
     marche_ = lot.marche;
     paquet += "event: voies\ndata: " + JsonVoies(*lot.description, lot.marche, historique_.Capacite(), {}) + "\n\n";
   }

@@ -27,7 +27,8 @@ class TFlux {
   const historique::THistorique& historique_;
   TRelais& relais_;
   uint64_t apres_;      // dernier relevé envoyé (ou point de départ)
-  uint64_t marche_ = 0; // marche décrite au client ; 0 : pas encore
+  uint64_t marche_ = 0; // marche décrite au client
+  bool decrit_ = false; // la première description est partie
 };
 
 }  // namespace web

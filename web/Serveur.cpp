@@ -180,7 +180,7 @@ TServeur::TServeur(historique::THistorique& historique, TLimites limites)
 
 TServeur::~TServeur() {
   Arrete();
-  if (fin_.joinable()) fin_.join();
+  for (auto& [fil, fini] : fins_) fil.join();
 }
 
 std::optional<std::string> TServeur::Demarre(int port, bool partage) {
@@ -212,11 +212,19 @@ void TServeur::Arrete() {
   etat_->arret = true;
   etat_->relais->Ferme();  // les flux en attente finissent
   etat_->http.stop();  // ferme la prise d'écoute : le port est libre dès maintenant
-  // Les fils des clients finissent hors du fil de la fenêtre.
-  if (fin_.joinable()) fin_.join();
-  fin_ = std::thread([etat = std::move(etat_)] {
-    if (etat->ecoute.joinable()) etat->ecoute.join();
+  // Les fils des clients finissent hors du fil de la fenêtre, qui n'attend aucun d'eux.
+  std::erase_if(fins_, [](auto& fin) {
+    if (!*fin.second) return false;
+    fin.first.join();  // déjà fini
+    return true;
   });
+  auto fini = std::make_shared<std::atomic<bool>>(false);
+  std::thread fil([etat = std::move(etat_), fini]() mutable {
+    if (etat->ecoute.joinable()) etat->ecoute.join();
+    etat.reset();
+    *fini = true;
+  });
+  fins_.emplace_back(std::move(fil), std::move(fini));
 }
 
 int TServeur::Port() const { return etat_ ? etat_->port : 0; }

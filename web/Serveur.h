@@ -8,8 +8,10 @@
 //   if (std::optional<std::string> adresse = serveur.Demarre(port, partage))
 //     …  // ouvrir *adresse dans le navigateur : « http://127.0.0.1:PORT/?jeton=… »
 //   serveur.Arrete();                          // ou à la destruction
-// Les observateurs peuvent rester attachés serveur arrêté : l'historique se remplit quand même,
-// et la page montre l'heure écoulée dès son ouverture.
+// Les observateurs peuvent être attachés dès le départ et rester attachés serveur arrêté :
+// l'historique se remplit quand même, et la page montre l'heure écoulée dès son ouverture.
+// Attaché après un chargement, ObserveVoies reçoit aussitôt les voies en vigueur. L'historique
+// doit survivre au serveur et aux observateurs (déclaré avant eux, ou observateurs détachés).
 //
 // Routes (toutes exigent « ?jeton=… », sinon 403 ; GET et HEAD seulement, sinon 405) :
 //   /                     la page (index.html, page.js, page.css embarqués)
@@ -21,17 +23,21 @@
 //                         suivant.
 //   /api/historique.csv   l'historique de la marche en cours (TableauCsv.h), en pièce jointe
 //
-// Fils : le tic ne fait qu'ajouter à l'historique et réveiller les lecteurs ; chaque client
-// est servi par un fil de la réserve, qui copie sous le verrou de l'historique et écrit hors de
-// lui. Un client lent ou arrêté n'attend que pour lui-même (délai d'écriture), jamais le tic.
-// Le fil de la fenêtre ne touche que la prise d'écoute (Demarre, Arrete).
+// Fils : le tic ne fait qu'ajouter à l'historique et réveiller un seul fil, le relais (Relais.h),
+// qui réveille les flux ; chaque client est servi par un fil de la réserve, qui copie sous le
+// verrou de l'historique et écrit hors de lui. Un client lent ou arrêté n'attend que pour
+// lui-même (délai d'écriture), jamais le tic. Le fil de la fenêtre ne touche que la prise
+// d'écoute (Demarre, Arrete) et n'attend aucun client.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "historique/Historique.h"
 
@@ -75,7 +81,9 @@ class TServeur {
   historique::THistorique& historique_;
   TLimites limites_;
   std::unique_ptr<TEtat> etat_;
-  std::thread fin_;  // finit le serveur précédent
+  // Fils qui finissent les serveurs arrêtés, chacun avec son drapeau « fini » : ceux qui ont
+  // fini sont repris à l'arrêt suivant, les autres à la destruction.
+  std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> fins_;
 };
 
 }  // namespace web

@@ -86,6 +86,29 @@ TEST_F(Serveur, RienNeChangeQueLaLecture) {
   EXPECT_TRUE(enregistreur.Journal().empty()) << "aucun appel au pilote hors des tics";
 }
 
+TEST_F(Serveur, UneRequeteTropGrosseEstRefuseeSansEtreServie) {
+  const std::string chemin = Avec("/api/voies");
+  const struct {
+    const char* cas;
+    std::string requete;
+    std::string statut;
+  } cas[] = {
+      {"ordinaire", RequeteGet(chemin), "200"},
+      // Un corps n'est jamais lu : le refus vient avant lui (1 Kio au plus de toute façon).
+      {"POST et 2 Kio de corps", "POST " + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2048\r\n\r\n" +
+                                     std::string(2048, 'x'), "405"},
+      {"adresse au-delà de 8 Kio", RequeteGet(chemin + "&r=" + std::string(9000, 'a')), "414"},
+      {"ligne d'en-tête au-delà de 8 Kio",
+       "GET " + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(9000, 'b') + "\r\n\r\n", "400"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    TPrise prise("127.0.0.1", port);
+    ASSERT_TRUE(prise.Envoie(c.requete));
+    EXPECT_EQ(prise.LigneEtat().substr(0, 12), "HTTP/1.1 " + c.statut);
+  }
+}
+
 TEST_F(Serveur, LaPageEstCelleDesSourcesAvecLeJetonDansSesAdresses) {
   const httplib::Result page = Get(Avec("/"));
   ASSERT_TRUE(page);

@@ -1,6 +1,7 @@
 // /api/voies après le chargement du vrai simulateur par le panneau : forme du document, noms
 // et formules de la découverte, dernières valeurs égales à ce que la fenêtre montre.
 #include "BancWeb.h"
+#include "LecteurFlux.h"
 #include "LectureJson.h"
 #include "common/Textes.h"
 #include "web/Voies.h"
@@ -24,6 +25,15 @@ TEST_F(Voies, AvantToutChargementLeDocumentEstVide) {
   EXPECT_TRUE((*d)["voies"].Tableau().empty());
   EXPECT_TRUE((*d)["dernier"].Nul());
   EXPECT_EQ((*d)["capacite"].Nombre(), 18000);
+  // Le flux le dit aussi d'emblée, puis donne les tics, même sans voie.
+  TLecteurFlux lecteur(port, Avec("/api/flux"));
+  ASSERT_TRUE(lecteur.Attends(1, "voies"));
+  const std::optional<TJson> voies = LitJson(lecteur.Evenements("voies").front().donnees);
+  ASSERT_TRUE(voies.has_value());
+  EXPECT_TRUE((*voies)["voies"].Tableau().empty());
+  Tic();
+  ASSERT_TRUE(lecteur.Attends(1));
+  EXPECT_TRUE((*LitJson(lecteur.Evenements().front().donnees))["ea"][0].Nul());
 }
 
 TEST_F(Voies, LeSimulateurChargeDonneSesVoiesSesFormulesEtSesDernieresValeurs) {

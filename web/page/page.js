@@ -25,6 +25,8 @@
   let enPause = false;
   let finGelee = 0;        // fin de la fenêtre de temps pendant la pause
   let dessinPrevu = false;
+  let redessiner = false;  // la vue a changé : tracer même en pause
+  let connecte = false;
   const tracees = new Set();  // indices des entrées analogiques tracées
 
   function avecJeton(chemin) {
@@ -83,7 +85,7 @@
       boite.checked = tracees.has(voie.indice);
       boite.addEventListener("change", () => {
         if (boite.checked) tracees.add(voie.indice); else tracees.delete(voie.indice);
-        prevoitDessin();
+        prevoitDessin(true);
       });
       const pastille = document.createElement("span");
       pastille.className = "pastille";
@@ -115,13 +117,20 @@
 
   // ---- Tracé.
 
-  function prevoitDessin() {
+  // Une image par rafraîchissement de l'écran, quel que soit le nombre de relevés arrivés :
+  // valeurs et état toujours, courbes seulement hors pause (ou quand la vue change).
+  function prevoitDessin(vueChangee) {
+    if (vueChangee) redessiner = true;
     if (dessinPrevu) return;
     dessinPrevu = true;
     requestAnimationFrame(() => {
       dessinPrevu = false;
-      if (description && releves.length > 0) montreValeurs(releves[releves.length - 1]);
-      dessine();
+      if (description && releves.length > 0) {
+        montreValeurs(releves[releves.length - 1]);
+        if (connecte) montreEtat("En direct — " + releves.length.toLocaleString("fr-FR") + " relevés", "direct");
+      }
+      if (!enPause || redessiner) dessine();
+      redessiner = false;
     });
   }
 
@@ -289,7 +298,7 @@
     description = d;
     capacite = d.capacite || capacite;
     construitVoies();
-    prevoitDessin();
+    prevoitDessin(true);
   }
 
   function recoitReleve(evenement) {
@@ -298,18 +307,22 @@
     if (releves.length > 0 && r.n <= releves[releves.length - 1].n) return;
     releves.push(r);
     if (releves.length > capacite + 500) releves.splice(0, releves.length - capacite);
-    if (!enPause || elements.valeurs.dataset.n === "0") prevoitDessin();
-    else montreValeurs(r);
-    montreEtat("En direct — " + releves.length.toLocaleString("fr-FR") + " relevés", "direct");
+    prevoitDessin(false);
   }
 
   const flux = new EventSource(avecJeton("api/flux?depuis=0"));
   flux.addEventListener("voies", recoitVoies);
   flux.addEventListener("message", recoitReleve);
-  flux.addEventListener("open", () => montreEtat("En direct", "direct"));
-  flux.addEventListener("error", () => montreEtat(
+  flux.addEventListener("open", () => {
+    connecte = true;
+    montreEtat("En direct", "direct");
+  });
+  flux.addEventListener("error", () => {
+    connecte = false;
+    montreEtat(
       flux.readyState === EventSource.CLOSED ? "Flux refusé par Lumo (serveur arrêté ou trop de clients)"
-                                             : "Connexion perdue, nouvel essai…", "perdu"));
+                                             : "Connexion perdue, nouvel essai…", "perdu");
+  });
 
   // ---- Commandes.
 
@@ -318,8 +331,8 @@
     if (enPause && releves.length > 0) finGelee = releves[releves.length - 1].secondes;
     elements.pause.textContent = enPause ? "Reprendre" : "Pause";
     elements.pause.setAttribute("aria-pressed", String(enPause));
-    prevoitDessin();
+    prevoitDessin(true);
   });
-  elements.duree.addEventListener("change", prevoitDessin);
-  window.addEventListener("resize", prevoitDessin);
+  elements.duree.addEventListener("change", () => prevoitDessin(true));
+  window.addEventListener("resize", () => prevoitDessin(true));
 })();
