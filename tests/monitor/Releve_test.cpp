@@ -122,7 +122,8 @@ TEST_F(Releve, LaDescriptionSuitLaDecouverteLesFormulesEtLesChargements) {
   pilote.Voies(TGenre::SA, 1);
   pilote.Voies(TGenre::EB, 1);
   pilote.Voies(TGenre::SB, 2);
-  pilote.Nom(TGenre::EA, 1, "Température");
+  // Un nom ASCII : sous Windows, le pilote rend ses textes dans la page de code ANSI.
+  pilote.Nom(TGenre::EA, 1, "Temperature (C)");
   Observe();
   EXPECT_TRUE(descriptions.empty()) << "aucun chargement encore";
   Charge();
@@ -130,7 +131,7 @@ TEST_F(Releve, LaDescriptionSuitLaDecouverteLesFormulesEtLesChargements) {
   const TDescriptionVoies attendue{1,
                                    "Enregistreur d'appels Lumo",
                                    {{TGenre::EA, 0, "mesure 0", "x"},
-                                    {TGenre::EA, 1, "Température", "x"},
+                                    {TGenre::EA, 1, "Temperature (C)", "x"},
                                     {TGenre::SA, 0, "consigne 0", ""},
                                     {TGenre::EB, 0, "contact 0", ""},
                                     {TGenre::SB, 0, "relais 0", ""},

@@ -176,6 +176,17 @@ TEST_F(Frontiere, TexteDesSortiesAnalogiques) {
 
 // Un contrôle inactif ne lève aucun événement de l'utilisateur : clics et doubles clics réels,
 // chacun traité (Digere) avant de regarder ce qu'il a levé.
+namespace {
+int menusFermes = 0;
+// Minuterie du fil, qui tourne aussi dans la boucle d'un menu surgi : le ferme.
+void CALLBACK FermeMenu(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  if (menu == nullptr || !IsWindowVisible(menu)) return;
+  ++menusFermes;
+  EndMenu();
+}
+}  // namespace
+
 TEST_F(Frontiere, EvenementsDesControlesActifsSeulement) {
   TEspion espion(Handle());
   TRepondeur repondeur;
@@ -197,8 +208,16 @@ TEST_F(Frontiere, EvenementsDesControlesActifsSeulement) {
   DoubleClic(valeur);
   ASSERT_TRUE(Attend([&] { return repondeur.Donnees() == 1 && !TRepondeur::BoiteOuverte(); }));
   EXPECT_EQ(espion.Commandes(id, STN_DBLCLK), 1);
+  // Le bouton droit ouvre le menu des courbes (fermé ici par Échap), pas la saisie.
+  menusFermes = 0;
+  const UINT_PTR minuterie = SetTimer(nullptr, 0, 50, FermeMenu);
   DoubleClic(valeur, true);
   Digere();
+  ASSERT_TRUE(Attend([] {
+    const HWND menu = FindWindowW(L"#32768", nullptr);
+    return menusFermes > 0 && (menu == nullptr || !IsWindowVisible(menu));
+  }));
+  KillTimer(nullptr, minuterie);
   EXPECT_EQ(espion.Commandes(id, STN_DBLCLK), 1);
   EXPECT_EQ(titres, std::vector<std::string>{"Fonction de transformation EA4"});
   EXPECT_EQ(repondeur.Forcees(), 0);
