@@ -118,9 +118,8 @@ void PrepareSorties(const TDossier& dossier) {
   for (int i = 0; i < 8; ++i) Depose(dossier.Nom(".SB", i), "1\r\n");
 }
 
-void BM_TicFichiersActifs(benchmark::State& etat) {
-  TDossier dossier;
-  PrepareSorties(dossier);
+// Tics du banc, fichiers d'échange actifs dans le dossier.
+void TicsFichiersActifs(benchmark::State& etat, const TDossier& dossier) {
   TBanc banc;
   common::TLumoCommun& commun = banc.panneau.Etat();
   commun.nomBase = dossier.chemin + "/banc";
@@ -136,6 +135,12 @@ void BM_TicFichiersActifs(benchmark::State& etat) {
     banc.panneau.Timer1Timer();
   }
 }
+
+void BM_TicFichiersActifs(benchmark::State& etat) {
+  TDossier dossier;
+  PrepareSorties(dossier);
+  TicsFichiersActifs(etat, dossier);
+}
 BENCHMARK(BM_TicFichiersActifs);
 
 // Le même tic quand une sortie analogique et une sortie binaire tiennent chacune 1 Gio d'octets
@@ -146,20 +151,7 @@ void BM_TicFichiersDemesures(benchmark::State& etat) {
   for (const char* genre : {".SA", ".SB"})
     if (::truncate(dossier.Nom(genre, 0).c_str(), 0) != 0 || ::truncate(dossier.Nom(genre, 0).c_str(), off_t{1} << 30) != 0)
       std::perror("truncate");
-  TBanc banc;
-  common::TLumoCommun& commun = banc.panneau.Etat();
-  commun.nomBase = dossier.chemin + "/banc";
-  for (int i = 0; i < 8; ++i) {
-    commun.fichierEA[i] = dossier.Nom(".EA", i);
-    commun.fichierSA[i] = dossier.Nom(".SA", i);
-    commun.fichierEB[i] = dossier.Nom(".EB", i);
-    commun.fichierSB[i] = dossier.Nom(".SB", i);
-  }
-  banc.panneau.boutonfichiersClick();
-  for (auto _ : etat) {
-    mesure += 0.001;
-    banc.panneau.Timer1Timer();
-  }
+  TicsFichiersActifs(etat, dossier);
 }
 BENCHMARK(BM_TicFichiersDemesures);
 
