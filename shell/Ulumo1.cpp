@@ -19,14 +19,11 @@
 #include "runtime/Module.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
+#include "shell/TexteQt.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
-
-QString EnQt(std::string_view texte) {
-  return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
-}
 
 // Onglets aux marges resserrées : les cinq tiennent dans la largeur de départ du classeur.
 class TStyleOnglets : public QProxyStyle {

@@ -5,11 +5,8 @@
 #include <QUrl>
 
 #include "fenetre/Description.h"
+#include "shell/TexteQt.h"
 #include "shell/Ulumo1.h"
-
-namespace {
-QString EnQt(std::string_view texte) { return QString::fromUtf8(texte.data(), qsizetype(texte.size())); }
-}  // namespace
 
 std::optional<std::string> TForm1::DemarreCourbes(std::optional<uint16_t> port) {
   return courbes_->Adresse(port, partage_);

@@ -11,17 +11,13 @@
 #include "fenetre/Description.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
+#include "shell/TexteQt.h"
 #include "shell/Ulumo1.h"
 
 using common::TCouleur;
 using common::TGenre;
 
 namespace {
-
-QString EnQt(std::string_view texte) {
-  return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
-}
-std::string EnStd(const QString& texte) { return texte.toUtf8().toStdString(); }
 
 // Titre de l'application, celui des boîtes d'erreur.
 const QString TitreApplication = EnQt(fenetre::kTitreApplication);

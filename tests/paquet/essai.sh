@@ -15,7 +15,7 @@ echo "paquet : $deb"
 dependances=$(dpkg-deb -f "$deb" Depends)
 echo "dépendances : $dependances"
 for paquet in qt6-translations-l10n libqt6widgets6 libc6; do
-  grep -q "$paquet" <<<"$dependances" || echo "$dependances" | grep -q "$paquet" || echec "dépendance $paquet absente"
+  grep -q "$paquet" <<<"$dependances" || echec "dépendance $paquet absente"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || echec "section"
 
