@@ -2,13 +2,16 @@
 // lecture d'entier.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Textes.h"
@@ -84,6 +87,9 @@ TEST(Textes, TexteReelCourt) {
   } cas[] = {
       {2.5, "2.50000000"},
       {0, "0.00000000"},
+      {-0.0, "0.00000000"},
+      {-1e-9, "-0.00000000"},
+      {0.000000005, "0.00000001"},
       {-1.5, "-1.50000000"},
       {1e11, "100000000000.0000000"},
       {-1e11, "-100000000000.000000"},
@@ -269,6 +275,74 @@ TEST(Textes, TexteReelContreDeveloppementExact) {
     double z = std::ldexp(double(int64_t(alea() % 2000001) - 1000000), -int(alea() % 12));
     verifie(z, decimales(alea));
     if (HasFatalFailure()) return;
+  }
+}
+
+// Arrondis qui tiennent sous 10^17 (les mesures ordinaires), que les motifs quelconques
+// atteignent rarement : chaque tirage donne x et les décimales, essayés sur x et -x, et
+// TexteReelCourt sur les mêmes x.
+uint64_t Entier(std::mt19937_64& alea, uint64_t n) { return alea() % n; }
+unsigned Decimales(std::mt19937_64& alea) { return unsigned(Entier(alea, 21)); }
+double Voisin(double x, int64_t pas) {  // x > 0, pas en unités du dernier bit
+  return std::bit_cast<double>(std::bit_cast<uint64_t>(x) + uint64_t(pas));
+}
+
+TEST(Textes, TexteReelArrondiSous1e17ContreDeveloppementExact) {
+  using TTirage = std::pair<double, unsigned> (*)(std::mt19937_64&);
+  const struct {
+    const char* nom;
+    int nombre;
+    TTirage tire;
+  } tirages[] = {
+      {"k / 10^j", 10000,
+       [](std::mt19937_64& a) {
+         double k = double(Entier(a, 1000000000000));
+         return std::pair(k / std::pow(10.0, double(Entier(a, 13))), Decimales(a));
+       }},
+      {"k / 2^j", 10000,
+       [](std::mt19937_64& a) {
+         double k = double(Entier(a, uint64_t(1) << 40));
+         return std::pair(std::ldexp(k, -int(Entier(a, 80))), Decimales(a));
+       }},
+      // (2j + 1) / 2^(d+1) × 10^d est un demi-entier : moitié exacte à la décimale d.
+      {"moitié exacte et ses voisins", 10000,
+       [](std::mt19937_64& a) {
+         unsigned d = unsigned(Entier(a, 14));
+         double j = double(Entier(a, uint64_t(1) << (50 - 2 * d)));  // sous 10^17 après arrondi
+         double moitie = std::ldexp(2 * j + 1, -int(d) - 1);
+         return std::pair(Voisin(moitie, int64_t(Entier(a, 3)) - 1), d);
+       }},
+      {"bord de 10^17", 10000,
+       [](std::mt19937_64& a) {
+         unsigned d = Decimales(a);
+         double bord = std::pow(10.0, 17 - double(d));
+         return std::pair(Voisin(bord, int64_t(Entier(a, 81)) - 40), d);
+       }},
+      {"arrondi à 0 ou à une unité", 10000,
+       [](std::mt19937_64& a) {
+         unsigned d = Decimales(a);
+         double u = std::uniform_real_distribution<double>(-0.5, 25)(a);
+         return std::pair(std::pow(10.0, -double(d) - u), d);
+       }},
+      // Tous arrondis à zéro, longs à développer : moins de tirages.
+      {"sous-normaux", 500,
+       [](std::mt19937_64& a) {
+         return std::pair(std::bit_cast<double>(a() >> 12), Decimales(a));
+       }},
+  };
+  std::mt19937_64 alea(1789);
+  for (const auto& t : tirages) {
+    SCOPED_TRACE(t.nom);
+    for (int i = 0; i < t.nombre; ++i) {
+      auto [x, d] = t.tire(alea);
+      for (double v : {x, -x}) {
+        ASSERT_EQ(TexteReel(v, uint16_t(d)), Attendu(v, 10, d))
+            << "x = " << std::setprecision(17) << v << ", " << d << " décimales";
+        std::string court = Attendu(v, 20, 8);
+        court.erase(0, court.find_first_not_of(' '));
+        ASSERT_EQ(TexteReelCourt(v), court) << "x = " << std::setprecision(17) << v;
+      }
+    }
   }
 }
 
