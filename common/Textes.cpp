@@ -4,6 +4,7 @@
 #include "common/Textes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -139,7 +140,56 @@ std::string CadreADroite(std::string s, unsigned largeur) {
   return s;
 }
 
+// Chemin rapide, sans grand entier : le texte de x à d décimales, sans cadrage, écrit à la fin
+// de t ; rend sa longueur, ou 0 si d > 13 ou si R = round(|x| × 10^d) n'est pas sous 10^17.
+// Exact : |x| = m × 2^e (m < 2^53), donc R = (m × 5^d + 2^(k-1)) >> k en entiers, k = -(e + d).
+// Sous 10^17, la partie entière de |x| × 10^d a 17 chiffres au plus : eux et le suivant, qui
+// décide l'arrondi, sont parmi les 18 gardés, donc R est aussi l'arrondi sur 18 chiffres.
+// m × 5^d (5^d < 2^31) tient en a × 2^32 + b (a < 2^53, b < 2^32) ; |x| × 10^d < 10^17 en double
+// (arrondi monotone) borne le résultat sous 2^57 : rien ne déborde.
+std::size_t FixeRapide(double x, unsigned d, char (&t)[24]) {
+  static constexpr double Puissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,
+                                          1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+  constexpr uint64_t Limite = 100000000000000000;  // 10^17
+  if (d > 13 || !(std::fabs(x) * Puissances[d] < 1e17)) return 0;  // NaN, infinis compris
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  const int exposant = int(bits >> 52 & 0x7ff);
+  uint64_t m = bits & ((uint64_t(1) << 52) - 1);
+  if (exposant != 0) m |= uint64_t(1) << 52;
+  uint32_t cinq = 1;
+  for (unsigned i = 0; i < d; ++i) cinq *= 5;
+  const int k = (exposant != 0 ? 1075 - exposant : 1074) - int(d);
+  uint64_t r;
+  if (k <= 0) {
+    r = (m * cinq) << -k;  // |x| × 10^d entier, sous 2^57
+  } else {
+    const uint64_t bas = (m & 0xffffffff) * cinq;
+    const uint64_t a = (m >> 32) * cinq + (bas >> 32), b = bas & 0xffffffff;
+    if (k <= 32)
+      r = (a << (32 - k)) + ((b + (uint64_t(1) << (k - 1))) >> k);
+    else if (k < 87)  // b < 2^32 ne touche pas au quotient
+      r = (a + (uint64_t(1) << (k - 33))) >> (k - 32);
+    else  // m × 5^d < 2^85 : moins de la moitié
+      r = 0;
+  }
+  if (r >= Limite) return 0;
+  char* p = std::end(t);
+  unsigned n = 0;
+  do {
+    *--p = char('0' + r % 10);
+    r /= 10;
+    if (++n == d) *--p = '.';
+  } while (r != 0 || n <= d);
+  if (x < 0) *--p = '-';  // -0 s'écrit sans signe, -0.0001 en « -0.000 »
+  return std::size_t(std::end(t) - p);
+}
+
 std::string Formate(double x, unsigned largeur, unsigned decimales) {
+  char t[24];
+  if (std::size_t n = FixeRapide(x, decimales, t)) {
+    std::string s(largeur > n ? largeur - n : 0, ' ');
+    return s.append(std::end(t) - n, n);
+  }
   if (std::isnan(x)) return CadreADroite("NAN", largeur);
   if (std::isinf(x)) return CadreADroite(x < 0 ? "-INF" : "+INF", largeur);
   bool negatif = x < 0;  // -0 s'écrit sans signe
@@ -169,6 +219,9 @@ std::string TexteEntier(int32_t n) { return std::to_string(n); }
 std::string TexteReel(double x, uint16_t decimales) { return Formate(x, 10, decimales); }
 
 std::string TexteReelCourt(double x) {
+  char t[24];
+  // Sans blanc et de 19 caractères au plus : rien à ôter ni à couper.
+  if (std::size_t n = FixeRapide(x, 8, t)) return std::string(std::end(t) - n, n);
   std::string s = Formate(x, 20, 8);
   auto blanc = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   auto debut = std::find_if_not(s.begin(), s.end(), blanc);
