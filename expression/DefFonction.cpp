@@ -1,5 +1,6 @@
 #include "expression/DefFonction.h"
 
+#include <climits>
 #include <utility>
 
 #include "expression/Analyse.h"
@@ -11,6 +12,7 @@ TVariables ValeursVariables{};
 
 TDefFonction::TDefFonction(TDefFonction&& autre) noexcept
     : arbre(std::exchange(autre.arbre, nullptr)),
+      programme(std::exchange(autre.programme, {})),
       parametres(std::exchange(autre.parametres, {})),
       formule(std::exchange(autre.formule, {})) {}
 
@@ -18,6 +20,7 @@ TDefFonction& TDefFonction::operator=(TDefFonction&& autre) noexcept {
   if (this != &autre) {
     LibereArbre(arbre);
     arbre = std::exchange(autre.arbre, nullptr);
+    programme = std::exchange(autre.programme, {});
     parametres = std::exchange(autre.parametres, {});
     formule = std::exchange(autre.formule, {});
   }
@@ -91,6 +94,7 @@ void Definis_Fonction(std::string_view liste, std::string_view formule, TDefFonc
   if (parametresSeuls) {
     LibereArbre(f.arbre);
     f.arbre = arbre;
+    f.programme.Compile(arbre);
     f.parametres = std::move(copieListe);
     f.formule = std::move(copieFormule);
   } else {
@@ -98,6 +102,7 @@ void Definis_Fonction(std::string_view liste, std::string_view formule, TDefFonc
     if (copieListe.empty()) {
       // Pas de premier paramètre pour l'identité : la fonction n'est plus définie.
       LibereArbre(f.arbre);
+      f.programme.Vide();
       f.parametres.clear();
       f.formule.clear();
     } else {
@@ -108,6 +113,20 @@ void Definis_Fonction(std::string_view liste, std::string_view formule, TDefFonc
 }
 
 double Evalue1(TDefFonction& f, double x) {
+  // Le programme compilé n'entre dans la trace qu'avant sa première routine complète ; loin
+  // des bornes du compteur, que la trace des routines ne peut alors atteindre.
+  const int32_t niveau = runtime::NiveauModule;
+  if (f.programme.Pret() && niveau >= runtime::NiveauPrincipal && niveau < INT32_MAX - 64) {
+    ValeursVariables[f.parametres[0] - 'A'] = x;
+    TTraceDifferee trace(52, "Evalue1");
+    const double resultat = f.programme.Execute(ValeursVariables, trace);
+    trace.Sors();
+    return resultat;
+  }
+  return Evalue1Arbre(f, x);
+}
+
+double Evalue1Arbre(TDefFonction& f, double x) {
   runtime::DebutModule(52, "Evalue1");
   double resultat = 0;
   if (f.parametres.empty() || f.arbre == nullptr) {

@@ -7,12 +7,15 @@
 
 #include "expression/Evalue.h"
 #include "expression/Noeud.h"
+#include "expression/Programme.h"
 
 namespace expression {
 
-// Une fonction ; un enregistrement par défaut n'a jamais été défini. Il possède son arbre.
+// Une fonction ; un enregistrement par défaut n'a jamais été défini. Il possède son arbre,
+// référence de l'évaluation, et le programme compilé d'après lui, qu'exécute Evalue1.
 struct TDefFonction {
   TNoeud* arbre = nullptr;
+  TProgramme programme;
   std::string parametres;  // en majuscules, une lettre par paramètre
   std::string formule;     // texte tel que donné (coupé à 80), pas normalisé
 
@@ -38,7 +41,11 @@ std::string LettresVariables(const TNoeud* arbre);
 // Une liste incorrecte est signalée (code de trace 51) et laisse f inchangé.
 void Definis_Fonction(std::string_view liste, std::string_view formule, TDefFonction& f);
 
-// Valeur de f quand son premier paramètre vaut x (code de trace 52).
+// Valeur de f quand son premier paramètre vaut x (code de trace 52), par son programme.
 double Evalue1(TDefFonction& f, double x);
+
+// La même par le parcours de l'arbre, référence du programme : mêmes bits, mêmes erreurs au
+// même moment, même trace.
+double Evalue1Arbre(TDefFonction& f, double x);
 
 }  // namespace expression

@@ -1,0 +1,502 @@
+#include "expression/Programme.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+#include "expression/Tables.h"
+#include "runtime/Module.h"
+
+namespace expression {
+
+namespace {
+
+using rapide::TConstante;
+
+// Opérations à deux opérandes et leur calcul ; l'autre opérande vient de la pile (toujours à
+// gauche : évalué avant l'accumulateur), d'une variable ou d'une constante, à gauche (G) ou à
+// droite (D) de l'accumulateur.
+#define LUMO_OPERATIONS(X) \
+  X(Somme)                 \
+  X(Difference)            \
+  X(Produit)               \
+  X(Quotient)              \
+  X(Puissance)             \
+  X(Modulo)                \
+  X(Maximum)               \
+  X(Minimum)
+
+enum TCode : uint8_t {
+  Fin,  // dernière étape de tout programme
+  ChargeConstante,
+  ChargeVariable,
+  Empile,
+  Oppose,
+  // Fonctions : les plus courantes en ligne, les autres par leur routine.
+  FonctionAbs,
+  FonctionSin,
+  FonctionCos,
+  FonctionInt,
+  FonctionFrac,
+  FonctionRacine,
+  FonctionCarre,
+  FonctionLn,
+  FonctionExp,
+  FonctionRoutine,
+  // Opérande constant fixé à la compilation, préparé pour ses chemins rapides.
+  SommeFixeD,
+  SommeFixeG,
+  DifferenceFixeD,
+  ProduitFixeD,
+  ProduitFixeG,
+  QuotientFixeD,
+  PuissanceFixeD,
+#define LUMO_CODES(nom) nom##Pile, nom##VariableG, nom##VariableD, nom##ConstanteG, nom##ConstanteD,
+  LUMO_OPERATIONS(LUMO_CODES)
+#undef LUMO_CODES
+};
+
+// Premier code des cinq d'une opération, dans l'ordre de Operateurs (« +-*/^%>< »).
+constexpr TCode PremierCode[NombreOperateurs] = {
+    SommePile, DifferencePile, ProduitPile, QuotientPile,
+    PuissancePile, ModuloPile, MaximumPile, MinimumPile,
+};
+constexpr int DecalagePile = 0, DecalageVariableG = 1, DecalageVariableD = 2, DecalageConstanteG = 3,
+              DecalageConstanteD = 4;
+
+// Profondeur de pile : 80 caractères ne peuvent en demander autant.
+constexpr int TaillePile = 40;
+
+// Code de l'étape d'une fonction d'indice i ; ChargeConstante (jamais employé ici) pour une
+// fonction qui rend son argument.
+TCode CodeFonction(int i) {
+  static const std::array<TCode, NombreFonctions + 1> codes = [] {
+    std::array<TCode, NombreFonctions + 1> c{};
+    for (int k = 1; k <= NombreFonctions; ++k) {
+      const std::string_view nom = NomsFonctions[k];
+      c[k] = nom == "ABS"    ? FonctionAbs
+             : nom == "SIN"  ? FonctionSin
+             : nom == "COS"  ? FonctionCos
+             : nom == "INT"  ? FonctionInt
+             : nom == "FRAC" ? FonctionFrac
+             : nom == "SQRT" ? FonctionRacine
+             : nom == "SQR"  ? FonctionCarre
+             : nom == "LN"   ? FonctionLn
+             : nom == "EXP"  ? FonctionExp
+             : nom == "CONJ" || nom == "RE" ? ChargeConstante
+                                            : FonctionRoutine;
+    }
+    return c;
+  }();
+  return codes[i];
+}
+
+// Résultat d'un sous-arbre compilé : une feuille (rien n'est émis) ou l'accumulateur.
+struct TOperande {
+  enum : uint8_t { Accumulateur, Constante, Variable } genre;
+  double valeur = 0;
+  uint8_t indice = 0;
+};
+
+class TCompilateur {
+ public:
+  explicit TCompilateur(std::vector<TEtape>& etapes) : etapes_(etapes) {}
+
+  bool Compile(const TNoeud* arbre) {
+    Charge(Operande(arbre));
+    return ok_;
+  }
+
+ private:
+  TOperande Operande(const TNoeud* n) {
+    switch (n->genre) {
+      case NoeudConstante:
+        return {TOperande::Constante, n->valeur};
+      case NoeudVariable: {
+        const unsigned i = static_cast<unsigned>(n->symbole - 'A');
+        if (i >= 26) break;
+        return {TOperande::Variable, 0, static_cast<uint8_t>(i)};
+      }
+      case NoeudSigne: {
+        const TOperande o = Operande(n->gauche);
+        if (n->symbole == '+') return o;
+        if (o.genre == TOperande::Constante) return {TOperande::Constante, -o.valeur};
+        Charge(o);
+        Emet(Oppose);
+        return {TOperande::Accumulateur};
+      }
+      case NoeudFonction:
+        return Fonction(n);
+      case NoeudBinaire:
+        return Binaire(n);
+      default:
+        break;
+    }
+    ok_ = false;
+    return {TOperande::Constante};
+  }
+
+  TOperande Fonction(const TNoeud* n) {
+    const int i = static_cast<unsigned char>(n->symbole);
+    const TOperande o = Operande(n->gauche);
+    if (i < 1 || i > NombreFonctions) {
+      ok_ = false;
+      return o;
+    }
+    const TCode code = CodeFonction(i);
+    if (code == ChargeConstante) return o;  // CONJ, RE
+    if (o.genre == TOperande::Constante) {
+      double r;
+      if (Replie([&] { return RoutinesFonctions[i](o.valeur); }, r)) return {TOperande::Constante, r};
+    }
+    Charge(o);
+    Emet(code, static_cast<uint8_t>(i));
+    return {TOperande::Accumulateur};
+  }
+
+  TOperande Binaire(const TNoeud* n) {
+    const int op = IndiceOperateur(n->symbole);
+    const TOperande g = Operande(n->gauche);
+    const size_t apresGauche = etapes_.size();
+    const TOperande d = Operande(n->droite);
+    if (op == 0) {
+      ok_ = false;
+      return g;
+    }
+    const TRoutine2 routine = RoutinesOperateurs[op];
+    const TCode premier = PremierCode[op - 1];
+    if (g.genre == TOperande::Constante && d.genre == TOperande::Constante) {
+      double r;
+      if (Replie([&] { return routine(g.valeur, d.valeur); }, r)) return {TOperande::Constante, r};
+    }
+    if (g.genre == TOperande::Accumulateur && d.genre == TOperande::Accumulateur) {
+      // La gauche, déjà émise, va sur la pile avant le calcul de la droite.
+      etapes_.insert(etapes_.begin() + static_cast<ptrdiff_t>(apresGauche), TEtape{Empile, 0, {}});
+      Emet(premier + DecalagePile);
+    } else if (d.genre == TOperande::Accumulateur) {
+      AvecOperande(op, premier, g, true);
+    } else if (g.genre == TOperande::Constante && d.genre == TOperande::Variable) {
+      // Deux feuilles : la variable dans l'accumulateur, la constante préparée.
+      Charge(d);
+      AvecOperande(op, premier, g, true);
+    } else {
+      Charge(g);
+      AvecOperande(op, premier, d, false);
+    }
+    return {TOperande::Accumulateur};
+  }
+
+  // Étape « accumulateur op o » (gauche faux) ou « o op accumulateur » (gauche vrai).
+  void AvecOperande(int op, TCode premier, const TOperande& o, bool gauche) {
+    if (o.genre == TOperande::Variable)
+      return Emet(premier + (gauche ? DecalageVariableG : DecalageVariableD), o.indice);
+    const double c = o.valeur;
+    switch (Operateurs[op - 1]) {
+      case '+':
+        return Emet(gauche ? SommeFixeG : SommeFixeD, 0, rapide::PrepareSomme(c));
+      case '-':
+        if (!gauche) return Emet(DifferenceFixeD, 0, rapide::PrepareSomme(-c));
+        break;
+      case '*':
+        return Emet(gauche ? ProduitFixeG : ProduitFixeD, 0,
+                    rapide::PrepareProduit(c, false));
+      case '/':
+        if (!gauche) return Emet(QuotientFixeD, 0, rapide::PrepareProduit(c, true));
+        break;
+      case '^':
+        if (!gauche && c >= 1 && c <= 15 && c == static_cast<int>(c)) {
+          TConstante k;
+          k.valeur = c;
+          k.borne = rapide::BornePuissance(static_cast<int>(c));
+          return Emet(PuissanceFixeD, static_cast<uint8_t>(c), k);
+        }
+        break;
+      default:
+        break;
+    }
+    TConstante k;
+    k.valeur = c;
+    Emet(premier + (gauche ? DecalageConstanteG : DecalageConstanteD), 0, k);
+  }
+
+  void Charge(const TOperande& o) {
+    if (o.genre == TOperande::Constante) {
+      TConstante k;
+      k.valeur = o.valeur;
+      Emet(ChargeConstante, 0, k);
+    } else if (o.genre == TOperande::Variable) {
+      Emet(ChargeVariable, o.indice);
+    }
+  }
+
+  void Emet(int code, uint8_t indice = 0, TConstante constante = {}) {
+    etapes_.push_back(TEtape{static_cast<uint8_t>(code), indice, constante});
+  }
+
+  // Calcule un sous-arbre constant par les routines du moteur ; faux s'il signale une erreur.
+  template <class TCalcul>
+  bool Replie(TCalcul calcul, double& resultat) {
+    // Loin de la borne du compteur, que la trace des routines ne doit pas pouvoir atteindre.
+    if (runtime::NiveauModule > INT32_MAX - 64) return false;
+    resultat = calcul();
+    return runtime::PrendErreur() == 0;
+  }
+
+  std::vector<TEtape>& etapes_;
+  bool ok_ = true;
+};
+
+// Les opérations à deux opérandes quelconques : chemin rapide, sinon la routine dans la trace.
+[[gnu::always_inline]] inline double Somme(double x, double y, TTraceDifferee& t) {
+  return rapide::Somme(x, y, [&] { return t.Entre(), runtime::AddReal(x, y); });
+}
+[[gnu::always_inline]] inline double Difference(double x, double y, TTraceDifferee& t) {
+  return rapide::Difference(x, y, [&] { return t.Entre(), runtime::SubReal(x, y); });
+}
+[[gnu::always_inline]] inline double Produit(double x, double y, TTraceDifferee& t) {
+  return rapide::Produit(x, y, [&] { return t.Entre(), runtime::MultReal(x, y); });
+}
+[[gnu::always_inline]] inline double Quotient(double x, double y, TTraceDifferee& t) {
+  return rapide::Quotient(x, y, [&] { return t.Entre(), runtime::DivReal(x, y); });
+}
+double Puissance(double x, double y, TTraceDifferee& t) {
+  t.Entre();
+  return runtime::PuissReal(x, y);
+}
+double Modulo(double x, double y, TTraceDifferee& t) {
+  t.Entre();
+  return runtime::ModReal(x, y);
+}
+// MaxReal et MinReal n'ont pas de trace.
+inline double Maximum(double x, double y, TTraceDifferee&) { return rapide::Maximum(x, y); }
+inline double Minimum(double x, double y, TTraceDifferee&) { return rapide::Minimum(x, y); }
+
+// Genre d'une étape par une constante fixée : 1 somme ou différence, 2 produit, 3 quotient ;
+// 0 pour les autres.
+int GenreFixe(uint8_t code) {
+  switch (code) {
+    case SommeFixeD:
+    case SommeFixeG:
+    case DifferenceFixeD:
+      return 1;
+    case ProduitFixeD:
+    case ProduitFixeG:
+      return 2;
+    case QuotientFixeD:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// Routine complète d'une étape par une constante fixée, hors ligne : le chemin rapide reste court.
+[[gnu::noinline]] double Lent(const TEtape& e, double x, TTraceDifferee& t) {
+  const double c = e.constante.valeur;
+  t.Entre();
+  switch (e.code) {
+    case SommeFixeD:
+      return runtime::AddReal(x, c);
+    case SommeFixeG:
+      return runtime::AddReal(c, x);
+    case DifferenceFixeD:
+      return runtime::SubReal(x, -c);  // c porte l'opposé de la constante
+    case ProduitFixeD:
+      return runtime::MultReal(x, c);
+    case ProduitFixeG:
+      return runtime::MultReal(c, x);
+    default:
+      return runtime::DivReal(x, c);
+  }
+}
+
+template <int Genre>
+[[gnu::always_inline]] inline double PasFixe(const TEtape& e, double x, TTraceDifferee& t) {
+  const auto lent = [&] { return Lent(e, x, t); };
+  if constexpr (Genre == 1) return rapide::SommeConstante(x, e.constante, lent);
+  if constexpr (Genre == 2) return rapide::ProduitConstante(x, e.constante, lent);
+  if constexpr (Genre == 3) return rapide::QuotientConstante(x, e.constante, lent);
+}
+
+// Une variable suivie d'une à trois étapes fixées, de genres G1, G2, G3 (0 : absente) : sans
+// boucle ni aiguillage.
+template <int G1, int G2, int G3>
+double Chaine(const TEtape* e, const TVariables& v, TTraceDifferee& t) {
+  double acc = PasFixe<G1>(e[1], v[e[0].indice], t);
+  if constexpr (G2 != 0) acc = PasFixe<G2>(e[2], acc, t);
+  if constexpr (G3 != 0) acc = PasFixe<G3>(e[3], acc, t);
+  return acc;
+}
+
+template <int G1, int G2>
+constexpr std::array<TProgramme::TEntree, 4> Chaines3() {
+  if constexpr (G2 == 0)
+    return {Chaine<G1, 0, 0>, nullptr, nullptr, nullptr};
+  else
+    return {Chaine<G1, G2, 0>, Chaine<G1, G2, 1>, Chaine<G1, G2, 2>, Chaine<G1, G2, 3>};
+}
+
+template <int G1>
+constexpr std::array<std::array<TProgramme::TEntree, 4>, 4> Chaines2() {
+  return {Chaines3<G1, 0>(), Chaines3<G1, 1>(), Chaines3<G1, 2>(), Chaines3<G1, 3>()};
+}
+
+// Chaines[G1 - 1][G2][G3].
+constexpr std::array<std::array<std::array<TProgramme::TEntree, 4>, 4>, 3> Chaines = {
+    Chaines2<1>(), Chaines2<2>(), Chaines2<3>()};
+
+// Entrée d'une variable seule.
+double Variable(const TEtape* e, const TVariables& v, TTraceDifferee&) { return v[e[0].indice]; }
+
+// Entrée générale : les étapes une à une jusqu'à Fin, l'accumulateur dans un registre.
+double Boucle(const TEtape* etapes, const TVariables& v, TTraceDifferee& t) {
+  double pile[TaillePile];
+  int n = 0;
+  double acc = 0;
+  for (const TEtape* e = etapes;; ++e) {
+    const TConstante& k = e->constante;
+    switch (e->code) {
+      case Fin:
+        return acc;
+      case ChargeConstante:
+        acc = k.valeur;
+        break;
+      case ChargeVariable:
+        acc = v[e->indice];
+        break;
+      case Empile:
+        pile[n++] = acc;
+        break;
+      case Oppose:
+        acc = -acc;
+        break;
+      case FonctionAbs:
+        acc = std::fabs(acc);
+        break;
+      case FonctionSin:
+        acc = std::sin(acc);
+        break;
+      case FonctionCos:
+        acc = std::cos(acc);
+        break;
+      case FonctionInt:
+        acc = std::trunc(acc);
+        break;
+      case FonctionFrac:
+        acc = acc - std::trunc(acc);
+        break;
+      case FonctionRacine: {
+        const double x = acc;
+        acc = rapide::Racine(x, [&] { return t.Entre(), runtime::Sqrt(x); });
+        break;
+      }
+      case FonctionCarre: {
+        const double x = acc;
+        acc = rapide::Carre(x, [&] { return t.Entre(), runtime::Sqr(x); });
+        break;
+      }
+      case FonctionLn: {
+        const double x = acc;
+        acc = rapide::Logarithme(x, [&] { return t.Entre(), runtime::Ln(x); });
+        break;
+      }
+      case FonctionExp: {
+        const double x = acc;
+        acc = rapide::Exponentielle(x, [&] { return t.Entre(), runtime::Exp(x); });
+        break;
+      }
+      case FonctionRoutine:
+        t.Entre();
+        acc = RoutinesFonctions[e->indice](acc);
+        break;
+      case SommeFixeD:
+      case SommeFixeG:
+      case DifferenceFixeD:
+        acc = PasFixe<1>(*e, acc, t);
+        break;
+      case ProduitFixeD:
+      case ProduitFixeG:
+        acc = PasFixe<2>(*e, acc, t);
+        break;
+      case QuotientFixeD:
+        acc = PasFixe<3>(*e, acc, t);
+        break;
+      case PuissanceFixeD: {
+        const double x = acc;
+        acc = rapide::PuissanceNaturelle(x, e->indice, k.borne, [&] {
+          return t.Entre(), runtime::PuissReal(x, e->indice);
+        });
+        break;
+      }
+#define LUMO_CAS(nom)                     \
+  case nom##Pile:                         \
+    acc = nom(pile[--n], acc, t);         \
+    break;                                \
+  case nom##VariableG:                    \
+    acc = nom(v[e->indice], acc, t);      \
+    break;                                \
+  case nom##VariableD:                    \
+    acc = nom(acc, v[e->indice], t);      \
+    break;                                \
+  case nom##ConstanteG:                   \
+    acc = nom(k.valeur, acc, t);          \
+    break;                                \
+  case nom##ConstanteD:                   \
+    acc = nom(acc, k.valeur, t);          \
+    break;
+        LUMO_OPERATIONS(LUMO_CAS)
+#undef LUMO_CAS
+    }
+  }
+}
+
+// Profondeur de pile atteinte par les étapes.
+int Profondeur(const std::vector<TEtape>& etapes) {
+  int n = 0, maximum = 0;
+  for (const TEtape& e : etapes) {
+    if (e.code == Empile) maximum = std::max(maximum, ++n);
+    if (e.code >= SommePile && (e.code - SommePile) % 5 == DecalagePile) --n;
+  }
+  return maximum;
+}
+
+}  // namespace
+
+void TProgramme::Compile(const TNoeud* arbre) {
+  etapes_.clear();
+  if (arbre == nullptr) return;
+  // Les repliements s'exécutent hors mode fatal ; l'erreur qui attendait, le mode et la
+  // routine externe de la trace sont rendus tels quels.
+  const bool fatal = runtime::LitModeFatal();
+  runtime::FixeModeFatal(false);
+  const int32_t pendante = runtime::PrendErreur();
+  const runtime::TTexte80 nom = runtime::NomModule;
+  const int32_t code = runtime::CodeModule;
+  const bool ok = TCompilateur(etapes_).Compile(arbre);
+  runtime::PrendErreur();
+  runtime::NoteErreur(pendante);
+  runtime::NomModule = nom;
+  runtime::CodeModule = code;
+  runtime::FixeModeFatal(fatal);
+  entree_ = nullptr;
+  if (!ok || Profondeur(etapes_) > TaillePile) {
+    etapes_.clear();
+    return;
+  }
+  // Entrée : une variable seule, une chaîne, sinon la boucle, qui s'arrête à Fin.
+  const size_t n = etapes_.size();
+  etapes_.push_back(TEtape{Fin, 0, {}});
+  entree_ = Boucle;
+  if (etapes_[0].code != ChargeVariable) return;
+  if (n == 1) {
+    entree_ = Variable;
+    return;
+  }
+  int genres[3] = {0, 0, 0};
+  for (size_t i = 1; i < n; ++i)
+    if (i > 3 || (genres[i - 1] = GenreFixe(etapes_[i].code)) == 0) return;
+  entree_ = Chaines[genres[0] - 1][genres[1]][genres[2]];
+}
+
+}  // namespace expression
