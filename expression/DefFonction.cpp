@@ -116,7 +116,8 @@ double Evalue1(TDefFonction& f, double x) {
   // Le programme compilé n'entre dans la trace qu'avant sa première routine complète ; loin
   // des bornes du compteur, que la trace des routines ne peut alors atteindre.
   const int32_t niveau = runtime::NiveauModule;
-  if (f.programme.Pret() && niveau >= runtime::NiveauPrincipal && niveau < INT32_MAX - 64) {
+  if (f.programme.Pret() && !f.parametres.empty() && niveau >= runtime::NiveauPrincipal &&
+      niveau < INT32_MAX - 64) {
     ValeursVariables[f.parametres[0] - 'A'] = x;
     TTraceDifferee trace(52, "Evalue1");
     const double resultat = f.programme.Execute(ValeursVariables, trace);

@@ -1,15 +1,23 @@
-// Cible libFuzzer : un texte quelconque devient la formule de fonctions de l'utilisateur,
-// évaluées hors mode fatal. Toute entrée doit laisser la trace au programme principal, aucun
-// noeud hors des arbres rangés, et Evalue doit rendre la même valeur et noter la même
-// première erreur qu'un parcours d'arbre écrit au plus simple. Un NaN traversant toutes les
-// routines, la formule en x = NaN ne signale rien que la même formule ne signale en x = 0
-// (seules les parties sans x le peuvent), et vaut NaN ou exactement sa valeur en x = 0.
+// Cible libFuzzer : un texte quelconque devient la formule de fonctions de l'utilisateur.
+// - Le programme compilé (Evalue1) et le parcours de l'arbre (Evalue1Arbre) rendent, pour
+//   chaque valeur essayée, les mêmes bits, la même erreur notée, la même trace (niveau, nom,
+//   code) et les mêmes variables ; en mode fatal, le même message au même niveau. Hors du
+//   programme principal aussi, dans une autre routine tracée.
+// - Evalue rend la même valeur et note la même première erreur qu'un parcours d'arbre écrit
+//   au plus simple.
+// - Un NaN traversant toutes les routines, la formule en x = NaN ne signale rien que la même
+//   formule ne signale en x = 0 (seules les parties sans x le peuvent), et vaut NaN ou
+//   exactement sa valeur en x = 0.
+// - Toute entrée laisse la trace au programme principal et aucun noeud hors des arbres rangés.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "expression/Expression.h"
 #include "runtime/Module.h"
@@ -51,9 +59,110 @@ double Reference(const TNoeud* n, const TVariables& v) {
   }
 }
 
-const double Valeurs[] = {0,    1,     -1,    3,     -2.5, 0.7, 1e-30, 1e20,
-                          -1e36, 85.2, std::numeric_limits<double>::infinity(),
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// Valeurs de toujours : signes, zéros, bornes des gardes et des domaines, non finis.
+const double Valeurs[] = {0,     -0.0,   1,     -1,    3,      -2.5,   0.7,     1e-30,
+                          1e20,  -1e36,  85.2,  -85.2, 4e36,   3e18,   1e-37,   2e-37,
+                          1e37,  DBL_MIN, 5e-324, DBL_MAX, 2,  0.5,    Inf,     -Inf,
                           std::numeric_limits<double>::quiet_NaN()};
+
+// Valeurs tirées du texte : motifs binaires quelconques et grandeurs de 1e-40 à 1e40.
+std::vector<double> ValeursTirees(std::string_view texte) {
+  uint64_t h = 1469598103934665603u;
+  for (char c : texte) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  std::vector<double> v;
+  for (int i = 0; i < 6; ++i) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdu;
+    h ^= h >> 29;
+    double x;
+    std::memcpy(&x, &h, sizeof x);
+    if (i % 2 == 1) x = std::ldexp(1.0 + (h & 0xfffff) * 0x1p-20, static_cast<int>(h >> 58) * 4 - 128);
+    if (i == 4) x = static_cast<double>(static_cast<int64_t>(h % 2001) - 1000) / 8;
+    v.push_back(h >> 63 ? -x : x);
+  }
+  return v;
+}
+
+// Un arrêt fatal remonte jusqu'ici au lieu de finir le processus.
+struct TArret {
+  std::string message;
+  int32_t niveau;
+};
+
+void PresenteArret(const std::string& message) { throw TArret{message, runtime::NiveauModule}; }
+
+struct TEtat {
+  double y = 0;
+  int32_t erreur = 0;
+  int32_t niveau = 0;
+  std::string nom;
+  int32_t code = 0;
+  TVariables variables{};
+  bool arret = false;
+  std::string message;
+  int32_t niveauArret = 0;
+};
+
+// Une évaluation depuis un état de départ fixé ; dans une routine tracée si imbrique.
+TEtat Evalue(TDefFonction& f, double x, bool compile, bool fatal, bool imbrique,
+             const TVariables& depart) {
+  ValeursVariables = depart;
+  runtime::NomModule = runtime::NomPrincipal;
+  runtime::CodeModule = 7;
+  if (imbrique) runtime::DebutModule(99, "Externe");
+  runtime::FixeModeFatal(fatal);
+  TEtat e;
+  try {
+    e.y = compile ? Evalue1(f, x) : Evalue1Arbre(f, x);
+  } catch (const TArret& a) {
+    e.arret = true;
+    e.message = a.message;
+    e.niveauArret = a.niveau;
+  }
+  runtime::FixeModeFatal(false);
+  e.erreur = runtime::PrendErreur();
+  e.niveau = runtime::NiveauModule;
+  e.nom = runtime::NomModule.Texte();
+  e.code = runtime::CodeModule;
+  e.variables = ValeursVariables;
+  // Après un arrêt, la trace est laissée où l'erreur l'a trouvée : retour au principal.
+  if (e.arret) {
+    runtime::NiveauModule = runtime::NiveauPrincipal;
+    runtime::NomModule = runtime::NomPrincipal;
+  } else if (imbrique) {
+    runtime::FinModule();
+  }
+  return e;
+}
+
+void CompareProgrammeEtArbre(TDefFonction& f, double x) {
+  TVariables depart{};
+  for (int i = 0; i < 26; ++i) depart[i] = i * 0.25 - 2;
+  for (bool imbrique : {false, true})
+    for (bool fatal : {false, true}) {
+      const TEtat a = Evalue(f, x, false, fatal, imbrique, depart);
+      // Sans erreur notée hors mode fatal, le mode fatal ne change rien.
+      if (!fatal && a.erreur == 0) {
+        const TEtat p = Evalue(f, x, true, false, imbrique, depart);
+        Exige(MemesBits(a.y, p.y) && p.erreur == 0);
+        Exige(a.niveau == p.niveau && a.nom == p.nom && a.code == p.code);
+        Exige(std::memcmp(&a.variables, &p.variables, sizeof a.variables) == 0);
+        break;
+      }
+      const TEtat p = Evalue(f, x, true, fatal, imbrique, depart);
+      Exige(a.arret == p.arret);
+      if (a.arret) {
+        Exige(a.message == p.message && a.niveauArret == p.niveauArret);
+        continue;
+      }
+      Exige(MemesBits(a.y, p.y) && a.erreur == p.erreur);
+      Exige(a.niveau == p.niveau && a.nom == p.nom && a.code == p.code);
+      Exige(std::memcmp(&a.variables, &p.variables, sizeof a.variables) == 0);
+    }
+  Exige(runtime::NiveauModule == runtime::NiveauPrincipal);
+}
 
 }  // namespace
 
@@ -61,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   static const bool pret = [] {
     InitialiseExpression();
     runtime::FixeModeFatal(false);
+    runtime::FixePresentateurFatal(PresenteArret);
     return true;
   }();
   (void)pret;
@@ -72,8 +182,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     Definis_Fonction("tx", texte, g);
     Exige(runtime::PrendErreur() == 0);
     Exige(f.arbre != nullptr && f.parametres == "X" && g.parametres == "TX");
+    Exige(f.programme.Pret() && g.programme.Pret());
     Exige(NoeudsVivants() == Noeuds(f.arbre) + Noeuds(g.arbre));
-    for (double x : Valeurs) {
+    std::vector<double> valeurs(std::begin(Valeurs), std::end(Valeurs));
+    for (double x : ValeursTirees(texte)) valeurs.push_back(x);
+    for (double x : valeurs) {
+      CompareProgrammeEtArbre(f, x);
+      CompareProgrammeEtArbre(g, x);
+      ValeursVariables = {};
       const double y = Evalue1(f, x);
       const int32_t code = runtime::PrendErreur();
       Exige(code == 0 || code == 52);
@@ -84,8 +200,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
       Exige(MemesBits(e, y) && (code == 0) == (codeEvalue == 0));
       Exige(MemesBits(Reference(f.arbre, ValeursVariables), e));
       Exige(runtime::PrendErreur() == codeEvalue);
-      Evalue1(g, y);
-      runtime::PrendErreur();
       Exige(runtime::NiveauModule == runtime::NiveauPrincipal);
     }
     const double enZero = Evalue1(f, 0);

@@ -1,0 +1,206 @@
+// Programme compilé contre parcours de l'arbre (Evalue1Arbre), sur des cas difficiles : mêmes
+// bits, même erreur notée, même trace, mêmes variables, même message fatal au même niveau.
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Outils.h"
+#include "support/ArretInterdit.h"
+
+namespace {
+
+using expression::Definis_Fonction;
+using expression::Evalue1;
+using expression::Evalue1Arbre;
+using expression::TDefFonction;
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool MemesBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Un arrêt fatal remonte jusqu'à l'essai au lieu de finir le processus.
+struct TArret {
+  std::string message;
+  int32_t niveau;
+};
+
+void PresenteArret(const std::string& message) { throw TArret{message, runtime::NiveauModule}; }
+
+struct TEtat {
+  double y = 0;
+  int32_t erreur = 0;
+  int32_t niveau = 0;
+  std::string nom;
+  int32_t code = 0;
+  expression::TVariables variables{};
+  bool arret = false;
+  std::string message;
+  int32_t niveauArret = 0;
+};
+
+class ProgrammeTest : public essais::MoteurTest {
+ protected:
+  void TearDown() override {
+    runtime::FixePresentateurFatal(nullptr);
+    runtime::NomModule = runtime::NomPrincipal;
+    MoteurTest::TearDown();
+  }
+
+  // Une évaluation depuis un état fixé, dans la routine « Externe » si imbrique.
+  static TEtat Evalue(TDefFonction& f, double x, bool programme, bool fatal, bool imbrique) {
+    for (int i = 0; i < 26; ++i) expression::ValeursVariables[i] = i * 0.5 - 3;
+    runtime::NomModule = runtime::NomPrincipal;
+    runtime::CodeModule = 7;
+    runtime::FixePresentateurFatal(PresenteArret);
+    if (imbrique) runtime::DebutModule(99, "Externe");
+    runtime::FixeModeFatal(fatal);
+    TEtat e;
+    try {
+      e.y = programme ? Evalue1(f, x) : Evalue1Arbre(f, x);
+    } catch (const TArret& a) {
+      e.arret = true;
+      e.message = a.message;
+      e.niveauArret = a.niveau;
+    }
+    runtime::FixeModeFatal(false);
+    e.erreur = runtime::PrendErreur();
+    e.niveau = runtime::NiveauModule;
+    e.nom = runtime::NomModule.Texte();
+    e.code = runtime::CodeModule;
+    e.variables = expression::ValeursVariables;
+    runtime::NiveauModule = runtime::NiveauPrincipal;
+    runtime::NomModule = runtime::NomPrincipal;
+    return e;
+  }
+
+  static void Compare(TDefFonction& f, double x, const std::string& quoi) {
+    for (bool imbrique : {false, true})
+      for (bool fatal : {false, true}) {
+        const std::string cas = quoi + (fatal ? ", fatal" : "") + (imbrique ? ", imbriqué" : "");
+        const TEtat a = Evalue(f, x, false, fatal, imbrique);
+        const TEtat p = Evalue(f, x, true, fatal, imbrique);
+        ASSERT_EQ(p.arret, a.arret) << cas;
+        if (a.arret) {
+          ASSERT_EQ(p.message, a.message) << cas;
+          ASSERT_EQ(p.niveauArret, a.niveauArret) << cas;
+          continue;
+        }
+        ASSERT_TRUE(MemesBits(p.y, a.y)) << cas << " : " << p.y << " au lieu de " << a.y;
+        ASSERT_EQ(p.erreur, a.erreur) << cas;
+        ASSERT_EQ(p.niveau, a.niveau) << cas;
+        ASSERT_EQ(p.nom, a.nom) << cas;
+        ASSERT_EQ(p.code, a.code) << cas;
+        ASSERT_EQ(std::memcmp(&p.variables, &a.variables, sizeof a.variables), 0) << cas;
+      }
+  }
+};
+
+// Formules qui passent par chaque genre d'étape, chaque garde et chaque domaine, les
+// repliements de constantes (avec et sans erreur) et la pile.
+const char* const Formules[] = {
+    "x", "-x", "+x", "-(-x)", "2*x+1", "(x-32)*5/9", "x*2+1", "1+2*x", "x/4-3", "3-x",
+    "x/0", "1/x", "x/0.5", "0.5/x", "x/1e-30", "x*1e36", "1e36*x", "x*3e18", "x*0",
+    "x+4e36", "x-4e36", "4e36-x", "x+1e-300", "x+0", "-0*x", "x*(-0)", "x+1e37", "x*x",
+    "x^2", "x^3", "x^15", "x^16", "x^(-1)", "x^(-20)", "x^0", "0^x", "x^0.5", "2^x", "(-8)^x", "(0-8)^x", "x^x",
+    "sqrt(x)", "sqrt(-x)", "ln(x)", "log(x)", "exp(x)", "exp(-x)", "sqr(x)", "abs(x)",
+    "sin(x)", "cos(x)", "tg(x)", "atan(x)", "acos(x)", "asin(x)", "ach(x)", "ash(x)",
+    "ath(x)", "ch(x)", "sh(x)", "th(x)", "int(x)", "frac(x)", "re(x)", "conj(x)", "im(x)",
+    "arg(x)", "x mod 3", "3 mod x", "x mod 0", "max(x,-x)", "min(x,-x)", "max(x,1)",
+    "min(2,x)", "ln(0)+x", "1/0*x", "x+ln(-1)", "exp(100)*x", "sqrt(2)*x", "2*3+x",
+    "pi*x", "e^x", "-(x)^2", "sin(x)^2+cos(x)^2", "sqrt(abs(x))*ln(x+10)", "(x+1)*(x-1)",
+    "x*(x*(x*(x+1)+1)+1)", "((x+1)*(x+2))/((x+3)*(x-4))", "(x-1)/(x-1)",
+    "max(x*x,min(x,-x))", "sqrt(x)*sqrt(x)-x", "exp(ln(x))", "1e37*x*x",
+};
+
+const double Valeurs[] = {0,        -0.0,     5e-324,  -5e-324, DBL_MIN, 1e-37,  2e-37,
+                          0.5,      0.7,      1,       -1,      2,       3,      -2.5,
+                          4,        10,       32,      85.1,    85.2,    -85.2,  3e18,
+                          3.1e18,   1.7e9,    4e36,    -4e36,   5e36,    1e37,   1e300,
+                          DBL_MAX,  -DBL_MAX, Inf,     -Inf,    NaN,     1.0 / 3, -7.25};
+
+TEST_F(ProgrammeTest, MemeResultatEtMemeTraceQueLeParcoursDeLArbre) {
+  for (const char* formule : Formules) {
+    TDefFonction f;
+    Definis_Fonction("x", formule, f);
+    ASSERT_EQ(f.formule, formule) << "refusée";
+    ASSERT_TRUE(f.programme.Pret()) << formule;
+    for (double x : Valeurs) Compare(f, x, std::string(formule) + " en " + std::to_string(x));
+  }
+}
+
+// Les autres paramètres lisent les valeurs partagées ; une fonction en évalue une autre avant.
+TEST_F(ProgrammeTest, PlusieursParametresEtFonctionsSuccessives) {
+  TDefFonction f, g;
+  Definis_Fonction("txy", "t*x+y/(x-t)", f);
+  Definis_Fonction("xt", "ln(t)+x", g);
+  for (double x : Valeurs) {
+    Compare(f, x, "f en " + std::to_string(x));
+    Compare(g, x, "g en " + std::to_string(x));
+  }
+}
+
+TEST_F(ProgrammeTest, LesSousArbresConstantsSontCalculesUneFois) {
+  const struct {
+    const char* formule;
+    size_t etapes;  // Fin comprise
+  } cas[] = {
+      {"2*3+x", 3},          // 6 + x
+      {"x*(2+3)", 3},        // x * 5
+      {"sqrt(4)*ln(e)+x", 3},
+      {"-(2)*x", 4},         // -(x * 2)
+      {"x", 2},
+      {"ln(0)+x", 4},        // ln(0) signale : calculé à chaque évaluation
+      {"(1/0)+x", 4},
+  };
+  for (const auto& c : cas) {
+    TDefFonction f;
+    Definis_Fonction("x", c.formule, f);
+    EXPECT_EQ(f.programme.Taille(), c.etapes) << c.formule;
+  }
+}
+
+// Une constante qui signale le fait à chaque évaluation, sous le code d'Evalue1, sans que
+// la compilation ne l'ait signalée ni n'ait touché à la trace, même en mode fatal.
+TEST_F(ProgrammeTest, UneConstanteQuiSignaleLeFaitAChaqueEvaluation) {
+  {
+    support::TArretInterdit arret;
+    runtime::FixeModeFatal(true);
+    expression::TProgramme p;
+    expression::TNoeud* arbre = expression::aa_FONCTOR("ln(0)*x+sqrt(-1)");
+    ASSERT_NE(arbre, nullptr);
+    runtime::CodeModule = 3;
+    p.Compile(arbre);
+    EXPECT_TRUE(runtime::LitModeFatal());
+    EXPECT_EQ(runtime::PrendErreur(), 0);
+    EXPECT_EQ(runtime::CodeModule, 3);
+    EXPECT_EQ(runtime::NomModule, "le programme principal");
+    expression::LibereArbre(arbre);
+  }
+  runtime::FixeModeFatal(false);
+  TDefFonction f;
+  Definis_Fonction("x", "ln(0)*x+sqrt(-1)", f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Evalue1(f, 2), 0);
+    EXPECT_EQ(runtime::PrendErreur(), 52);
+  }
+}
+
+// Près de la borne haute du compteur, l'évaluation passe par l'arbre, dont la trace compte.
+TEST_F(ProgrammeTest, PresDeLaBorneDuCompteurLArbreDecide) {
+  TDefFonction f;
+  Definis_Fonction("x", "sqrt(x)+1", f);
+  runtime::FixeModeFatal(false);
+  for (int32_t niveau : {INT32_MAX - 66, INT32_MAX - 65, INT32_MAX - 64, INT32_MAX - 3}) {
+    runtime::NiveauModule = niveau;
+    EXPECT_EQ(Evalue1(f, 4), 3) << niveau;
+    EXPECT_EQ(runtime::NiveauModule, niveau);
+    EXPECT_EQ(runtime::PrendErreur(), 0);
+  }
+  runtime::NiveauModule = runtime::NiveauPrincipal;
+}
+
+}  // namespace
