@@ -94,7 +94,8 @@ void Definis_Fonction(std::string_view liste, std::string_view formule, TDefFonc
   if (parametresSeuls) {
     LibereArbre(f.arbre);
     f.arbre = arbre;
-    f.programme.Compile(arbre);
+    // Sans paramètre, pas de programme : l'évaluation signale la liste vide.
+    f.programme.Compile(arbre, copieListe.empty() ? -1 : copieListe[0] - 'A');
     f.parametres = std::move(copieListe);
     f.formule = std::move(copieFormule);
   } else {
@@ -116,11 +117,10 @@ double Evalue1(TDefFonction& f, double x) {
   // Le programme compilé n'entre dans la trace qu'avant sa première routine complète ; loin
   // des bornes du compteur, que la trace des routines ne peut alors atteindre.
   const int32_t niveau = runtime::NiveauModule;
-  if (f.programme.Pret() && !f.parametres.empty() && niveau >= runtime::NiveauPrincipal &&
-      niveau < INT32_MAX - 64) {
-    ValeursVariables[f.parametres[0] - 'A'] = x;
-    TTraceDifferee trace(52, "Evalue1");
-    const double resultat = f.programme.Execute(ValeursVariables, trace);
+  if (f.programme.Pret() && niveau >= runtime::NiveauPrincipal && niveau < INT32_MAX - 64) {
+    ValeursVariables[f.programme.Parametre()] = x;
+    const TTraceDifferee trace(niveau);
+    const double resultat = f.programme.Execute(x, ValeursVariables, trace);
     trace.Sors();
     return resultat;
   }

@@ -249,29 +249,29 @@ class TCompilateur {
 };
 
 // Les opérations à deux opérandes quelconques : chemin rapide, sinon la routine dans la trace.
-[[gnu::always_inline]] inline double Somme(double x, double y, TTraceDifferee& t) {
-  return rapide::Somme(x, y, [&] { return t.Entre(), runtime::AddReal(x, y); });
+[[gnu::always_inline]] inline double Somme(double x, double y, TTraceDifferee t) {
+  return rapide::Somme(x, y, [t](double a, double b) { return t.Entre(), runtime::AddReal(a, b); });
 }
-[[gnu::always_inline]] inline double Difference(double x, double y, TTraceDifferee& t) {
-  return rapide::Difference(x, y, [&] { return t.Entre(), runtime::SubReal(x, y); });
+[[gnu::always_inline]] inline double Difference(double x, double y, TTraceDifferee t) {
+  return rapide::Difference(x, y, [t](double a, double b) { return t.Entre(), runtime::SubReal(a, b); });
 }
-[[gnu::always_inline]] inline double Produit(double x, double y, TTraceDifferee& t) {
-  return rapide::Produit(x, y, [&] { return t.Entre(), runtime::MultReal(x, y); });
+[[gnu::always_inline]] inline double Produit(double x, double y, TTraceDifferee t) {
+  return rapide::Produit(x, y, [t](double a, double b) { return t.Entre(), runtime::MultReal(a, b); });
 }
-[[gnu::always_inline]] inline double Quotient(double x, double y, TTraceDifferee& t) {
-  return rapide::Quotient(x, y, [&] { return t.Entre(), runtime::DivReal(x, y); });
+[[gnu::always_inline]] inline double Quotient(double x, double y, TTraceDifferee t) {
+  return rapide::Quotient(x, y, [t](double a, double b) { return t.Entre(), runtime::DivReal(a, b); });
 }
-double Puissance(double x, double y, TTraceDifferee& t) {
+double Puissance(double x, double y, TTraceDifferee t) {
   t.Entre();
   return runtime::PuissReal(x, y);
 }
-double Modulo(double x, double y, TTraceDifferee& t) {
+double Modulo(double x, double y, TTraceDifferee t) {
   t.Entre();
   return runtime::ModReal(x, y);
 }
 // MaxReal et MinReal n'ont pas de trace.
-inline double Maximum(double x, double y, TTraceDifferee&) { return rapide::Maximum(x, y); }
-inline double Minimum(double x, double y, TTraceDifferee&) { return rapide::Minimum(x, y); }
+inline double Maximum(double x, double y, TTraceDifferee) { return rapide::Maximum(x, y); }
+inline double Minimum(double x, double y, TTraceDifferee) { return rapide::Minimum(x, y); }
 
 // Genre d'une étape par une constante fixée : 1 somme ou différence, 2 produit, 3 quotient ;
 // 0 pour les autres.
@@ -292,7 +292,7 @@ int GenreFixe(uint8_t code) {
 }
 
 // Routine complète d'une étape par une constante fixée, hors ligne : le chemin rapide reste court.
-[[gnu::noinline]] double Lent(const TEtape& e, double x, TTraceDifferee& t) {
+[[gnu::noinline]] double Lent(const TEtape& e, double x, TTraceDifferee t) {
   const double c = e.constante.valeur;
   t.Entre();
   switch (e.code) {
@@ -311,21 +311,46 @@ int GenreFixe(uint8_t code) {
   }
 }
 
-template <int Genre>
-[[gnu::always_inline]] inline double PasFixe(const TEtape& e, double x, TTraceDifferee& t) {
-  const auto lent = [&] { return Lent(e, x, t); };
+template <int Genre, class TLent>
+[[gnu::always_inline]] inline double Fixe(const TEtape& e, double x, TLent lent) {
   if constexpr (Genre == 1) return rapide::SommeConstante(x, e.constante, lent);
   if constexpr (Genre == 2) return rapide::ProduitConstante(x, e.constante, lent);
   if constexpr (Genre == 3) return rapide::QuotientConstante(x, e.constante, lent);
 }
 
-// Une variable suivie d'une à trois étapes fixées, de genres G1, G2, G3 (0 : absente) : sans
-// boucle ni aiguillage.
+template <int Genre>
+[[gnu::always_inline]] inline double PasFixe(const TEtape& e, double x, TTraceDifferee t) {
+  return Fixe<Genre>(e, x, [&e, t](double a) { return Lent(e, a, t); });
+}
+
+double Boucle(const TEtape* etapes, double, const TVariables& v, TTraceDifferee t);
+double Reprise(const TEtape* e, double acc, const TVariables& v, TTraceDifferee t);
+
+// Une étape de chaîne : vrai si son chemin rapide a décidé.
+template <int Genre>
+[[gnu::always_inline]] inline bool PasRapide(const TEtape& e, double& acc) {
+  bool lent = false;
+  const double r = Fixe<Genre>(e, acc, [&lent](double) { return lent = true, 0.0; });
+  acc = r;
+  return !lent;
+}
+
+// Le premier paramètre suivi d'une à trois étapes fixées, de genres G1, G2, G3 (0 : absente), sans
+// boucle ni aiguillage ni appel : à la première étape que son chemin rapide ne décide pas, la
+// boucle reprend à cette étape.
 template <int G1, int G2, int G3>
-double Chaine(const TEtape* e, const TVariables& v, TTraceDifferee& t) {
-  double acc = PasFixe<G1>(e[1], v[e[0].indice], t);
-  if constexpr (G2 != 0) acc = PasFixe<G2>(e[2], acc, t);
-  if constexpr (G3 != 0) acc = PasFixe<G3>(e[3], acc, t);
+double Chaine(const TEtape* e, double x, const TVariables& v, TTraceDifferee t) {
+  double acc = x;
+  double avant = acc;
+  if (!PasRapide<G1>(e[1], acc)) [[unlikely]] return Reprise(e + 1, avant, v, t);
+  if constexpr (G2 != 0) {
+    avant = acc;
+    if (!PasRapide<G2>(e[2], acc)) [[unlikely]] return Reprise(e + 2, avant, v, t);
+  }
+  if constexpr (G3 != 0) {
+    avant = acc;
+    if (!PasRapide<G3>(e[3], acc)) [[unlikely]] return Reprise(e + 3, avant, v, t);
+  }
   return acc;
 }
 
@@ -347,14 +372,23 @@ constexpr std::array<std::array<std::array<TProgramme::TEntree, 4>, 4>, 3> Chain
     Chaines2<1>(), Chaines2<2>(), Chaines2<3>()};
 
 // Entrée d'une variable seule.
-double Variable(const TEtape* e, const TVariables& v, TTraceDifferee&) { return v[e[0].indice]; }
+double Variable(const TEtape* e, double, const TVariables& v, TTraceDifferee) {
+  return v[e[0].indice];
+}
+
+// Entrée du premier paramètre seul.
+double PremierParametre(const TEtape*, double x, const TVariables&, TTraceDifferee) { return x; }
 
 // Entrée générale : les étapes une à une jusqu'à Fin, l'accumulateur dans un registre.
-double Boucle(const TEtape* etapes, const TVariables& v, TTraceDifferee& t) {
+double Boucle(const TEtape* etapes, double, const TVariables& v, TTraceDifferee t) {
+  return Reprise(etapes, 0, v, t);
+}
+
+// Les étapes depuis e, l'accumulateur valant acc et la pile vide.
+double Reprise(const TEtape* e, double acc, const TVariables& v, TTraceDifferee t) {
   double pile[TaillePile];
   int n = 0;
-  double acc = 0;
-  for (const TEtape* e = etapes;; ++e) {
+  for (;; ++e) {
     const TConstante& k = e->constante;
     switch (e->code) {
       case Fin:
@@ -386,26 +420,18 @@ double Boucle(const TEtape* etapes, const TVariables& v, TTraceDifferee& t) {
       case FonctionFrac:
         acc = acc - std::trunc(acc);
         break;
-      case FonctionRacine: {
-        const double x = acc;
-        acc = rapide::Racine(x, [&] { return t.Entre(), runtime::Sqrt(x); });
+      case FonctionRacine:
+        acc = rapide::Racine(acc, [t](double a) { return t.Entre(), runtime::Sqrt(a); });
         break;
-      }
-      case FonctionCarre: {
-        const double x = acc;
-        acc = rapide::Carre(x, [&] { return t.Entre(), runtime::Sqr(x); });
+      case FonctionCarre:
+        acc = rapide::Carre(acc, [t](double a) { return t.Entre(), runtime::Sqr(a); });
         break;
-      }
-      case FonctionLn: {
-        const double x = acc;
-        acc = rapide::Logarithme(x, [&] { return t.Entre(), runtime::Ln(x); });
+      case FonctionLn:
+        acc = rapide::Logarithme(acc, [t](double a) { return t.Entre(), runtime::Ln(a); });
         break;
-      }
-      case FonctionExp: {
-        const double x = acc;
-        acc = rapide::Exponentielle(x, [&] { return t.Entre(), runtime::Exp(x); });
+      case FonctionExp:
+        acc = rapide::Exponentielle(acc, [t](double a) { return t.Entre(), runtime::Exp(a); });
         break;
-      }
       case FonctionRoutine:
         t.Entre();
         acc = RoutinesFonctions[e->indice](acc);
@@ -423,9 +449,9 @@ double Boucle(const TEtape* etapes, const TVariables& v, TTraceDifferee& t) {
         acc = PasFixe<3>(*e, acc, t);
         break;
       case PuissanceFixeD: {
-        const double x = acc;
-        acc = rapide::PuissanceNaturelle(x, e->indice, k.borne, [&] {
-          return t.Entre(), runtime::PuissReal(x, e->indice);
+        const int n = e->indice;
+        acc = rapide::PuissanceNaturelle(acc, n, k.borne, [t, n](double a) {
+          return t.Entre(), runtime::PuissReal(a, n);
         });
         break;
       }
@@ -463,9 +489,10 @@ int Profondeur(const std::vector<TEtape>& etapes) {
 
 }  // namespace
 
-void TProgramme::Compile(const TNoeud* arbre) {
+void TProgramme::Compile(const TNoeud* arbre, int parametre) {
   etapes_.clear();
-  if (arbre == nullptr) return;
+  entree_ = nullptr;
+  if (arbre == nullptr || parametre < 0 || parametre >= 26) return;
   // Les repliements s'exécutent hors mode fatal ; l'erreur qui attendait, le mode et la
   // routine externe de la trace sont rendus tels quels.
   const bool fatal = runtime::LitModeFatal();
@@ -479,7 +506,6 @@ void TProgramme::Compile(const TNoeud* arbre) {
   runtime::NomModule = nom;
   runtime::CodeModule = code;
   runtime::FixeModeFatal(fatal);
-  entree_ = nullptr;
   if (!ok || Profondeur(etapes_) > TaillePile) {
     etapes_.clear();
     return;
@@ -488,11 +514,13 @@ void TProgramme::Compile(const TNoeud* arbre) {
   const size_t n = etapes_.size();
   etapes_.push_back(TEtape{Fin, 0, {}});
   entree_ = Boucle;
+  parametre_ = static_cast<uint8_t>(parametre);
   if (etapes_[0].code != ChargeVariable) return;
   if (n == 1) {
-    entree_ = Variable;
+    entree_ = etapes_[0].indice == parametre ? PremierParametre : Variable;
     return;
   }
+  if (etapes_[0].indice != parametre) return;
   int genres[3] = {0, 0, 0};
   for (size_t i = 1; i < n; ++i)
     if (i > 3 || (genres[i - 1] = GenreFixe(etapes_[i].code)) == 0) return;

@@ -18,35 +18,31 @@
 
 namespace expression {
 
-// Entrée différée de la routine appelante (Evalue1) dans la trace : faite juste avant la
-// première routine complète, là où le parcours de l'arbre l'aurait déjà faite ; sans elle,
-// la sortie applique ce que l'entrée et la sortie auraient laissé.
+// Entrée différée d'Evalue1 dans la trace : faite juste avant la première routine complète,
+// là où le parcours de l'arbre l'aurait déjà faite. Elle est faite tant que le compteur est
+// au-dessus du niveau de départ (les routines le rendent comme elles l'ont trouvé) ; sans
+// elle, la sortie applique ce que l'entrée et la sortie auraient laissé.
 class TTraceDifferee {
  public:
-  TTraceDifferee(int32_t code, const char* nom) : code_(code), nom_(nom) {}
-  TTraceDifferee(const TTraceDifferee&) = delete;
-  TTraceDifferee& operator=(const TTraceDifferee&) = delete;
+  explicit TTraceDifferee(int32_t niveau) : niveau_(niveau) {}
 
-  void Entre() {
-    if (!entree_) [[unlikely]] {
-      runtime::DebutModule(code_, nom_);
-      entree_ = true;
-    }
+  void Entre() const {
+    if (runtime::NiveauModule == niveau_) [[unlikely]]
+      runtime::DebutModule(Code, "Evalue1");
   }
-  // À appeler une fois, le niveau de la trace n'étant pas à sa borne haute.
-  void Sors() {
-    if (entree_) {
+  // Le niveau de départ n'étant pas à la borne haute du compteur.
+  void Sors() const {
+    if (runtime::NiveauModule != niveau_) {
       runtime::FinModule();
-    } else if (runtime::NiveauModule <= runtime::NiveauPrincipal) {
+    } else if (niveau_ <= runtime::NiveauPrincipal) {
       runtime::NomModule = runtime::NomPrincipal;
-      runtime::CodeModule = code_;
+      runtime::CodeModule = Code;
     }
   }
 
  private:
-  int32_t code_;
-  const char* nom_;
-  bool entree_ = false;
+  static constexpr int32_t Code = 52;
+  int32_t niveau_;
 };
 
 struct TEtape {
@@ -60,7 +56,8 @@ class TProgramme {
   // Compile l'arbre (non vide) ; les constantes repliées sont calculées hors mode fatal, sans
   // toucher à l'erreur en attente ni au mode. Un arbre que l'analyse ne construit pas laisse
   // un programme vide : Execute n'est alors pas appelé.
-  void Compile(const TNoeud* arbre);
+  // parametre : indice (0 à 25) de la lettre du premier paramètre, qui reçoit x.
+  void Compile(const TNoeud* arbre, int parametre);
   void Vide() {
     etapes_.clear();
     entree_ = nullptr;
@@ -69,13 +66,15 @@ class TProgramme {
 
   // Valeur de l'arbre compilé ; la trace de la routine appelante est entrée avant la première
   // routine complète, et le niveau de la trace est loin de ses bornes. Les programmes les
-  // plus courants ont leur entrée : une variable seule, ou une variable suivie d'au plus trois
-  // opérations par des constantes (2*x+1, (x-32)*5/9) ; les autres passent par la boucle.
-  double Execute(const TVariables& variables, TTraceDifferee& trace) const {
-    return entree_(etapes_.data(), variables, trace);
+  // plus courants ont leur entrée : une variable seule, ou le premier paramètre suivi d'au plus
+  // trois opérations par des constantes (2*x+1, (x-32)*5/9) ; les autres passent par la boucle.
+  // x est la valeur du premier paramètre, déjà rangée dans les variables.
+  double Execute(double x, const TVariables& variables, TTraceDifferee trace) const {
+    return entree_(etapes_.data(), x, variables, trace);
   }
+  int Parametre() const { return parametre_; }
 
-  using TEntree = double (*)(const TEtape*, const TVariables&, TTraceDifferee&);
+  using TEntree = double (*)(const TEtape*, double, const TVariables&, TTraceDifferee);
 
   // Nombre d'étapes, pour les essais.
   size_t Taille() const { return etapes_.size(); }
@@ -83,6 +82,7 @@ class TProgramme {
  private:
   std::vector<TEtape> etapes_;
   TEntree entree_ = nullptr;
+  uint8_t parametre_ = 0;
 };
 
 }  // namespace expression

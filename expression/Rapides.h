@@ -39,8 +39,8 @@ TConstante PrepareSomme(double c);
 // Borne du chemin rapide de x^n, n de 1 à 15 : tous les produits restent sous 3e18.
 double BornePuissance(int n);
 
-// Chaque chemin rapide reçoit « lent », appelé sans argument pour rendre le résultat de la
-// routine complète quand le chemin rapide ne peut pas décider.
+// Chaque chemin rapide reçoit « lent », appelé avec ses opérandes (sans la constante) pour
+// rendre le résultat de la routine complète quand le chemin rapide ne peut pas décider.
 
 template <class TLent>
 [[gnu::always_inline]] inline double Somme(double x, double y, TLent lent) {
@@ -49,20 +49,25 @@ template <class TLent>
     if (a <= b * 1024 && b <= a * 1024) return x + y;
     return static_cast<double>(static_cast<Etendu>(x) + y);
   }
-  return lent();
+  return lent(x, y);
 }
 
 // x - y, calculé par SubReal comme x + (-y).
 template <class TLent>
 [[gnu::always_inline]] inline double Difference(double x, double y, TLent lent) {
-  return Somme(x, -y, lent);
+  const double a = std::fabs(x), b = std::fabs(y);
+  if (a <= 4e36 && b <= 4e36) {
+    if (a <= b * 1024 && b <= a * 1024) return x - y;
+    return static_cast<double>(static_cast<Etendu>(x) + -y);
+  }
+  return lent(x, y);
 }
 
 template <class TLent>
 [[gnu::always_inline]] inline double Produit(double x, double y, TLent lent) {
   if (std::fabs(x) <= 3e18 && std::fabs(y) <= 3e18)
     return static_cast<double>(static_cast<Etendu>(x) * y);
-  return lent();
+  return lent(x, y);
 }
 
 template <class TLent>
@@ -70,7 +75,7 @@ template <class TLent>
   const double b = std::fabs(y);
   if (b >= 1 && b <= DBL_MAX && std::fabs(x) <= DBL_MAX)
     return static_cast<double>(static_cast<Etendu>(x) / y);
-  return lent();
+  return lent(x, y);
 }
 
 // x + c ou c + x, préparée par PrepareSomme(c) ; x - c, préparée par PrepareSomme(-c).
@@ -79,30 +84,31 @@ template <class TLent>
   const double a = std::fabs(x);
   if (a <= c.haut && a >= c.bas) return x + c.valeur;
   if (a <= 4e36 && c.borne >= 0) return static_cast<double>(static_cast<Etendu>(x) + c.valeur);
-  return lent();
+  return lent(x);
 }
 
 // x × c ou c × x, préparée par PrepareProduit(c, false).
 template <class TLent>
 [[gnu::always_inline]] inline double ProduitConstante(double x, const TConstante& c, TLent lent) {
   if (std::fabs(x) <= c.borne) {
-    if (c.exacte) return x * c.valeur;
+    if (c.exacte) [[likely]]
+      return x * c.valeur;
     return static_cast<double>(static_cast<Etendu>(x) * c.valeur);
   }
-  return lent();
+  return lent(x);
 }
 
 // x / c, préparée par PrepareProduit(c, true).
 template <class TLent>
 [[gnu::always_inline]] inline double QuotientConstante(double x, const TConstante& c, TLent lent) {
   if (std::fabs(x) <= c.borne) {
-    if (c.exacte) {
+    if (c.exacte) [[likely]] {
       const double q = x / c.valeur;
       if (std::fabs(q) >= 0x1p-1021) return q;
     }
     return static_cast<double>(static_cast<Etendu>(x) / c.valeur);
   }
-  return lent();
+  return lent(x);
 }
 
 // x^n, n entier de 1 à 15, borne = BornePuissance(n) : les produits de PuissReal.
@@ -113,7 +119,7 @@ template <class TLent>
     for (int i = 1; i < n; ++i) r = static_cast<double>(static_cast<Etendu>(r) * x);
     return r;
   }
-  return lent();
+  return lent(x);
 }
 
 // MaxReal et MinReal, sans trace.
@@ -123,7 +129,7 @@ inline double Minimum(double x, double y) { return x > y || std::isnan(y) ? y : 
 template <class TLent>
 [[gnu::always_inline]] inline double Racine(double x, TLent lent) {
   if (x >= 0 && x <= DBL_MAX) return static_cast<double>(std::sqrt(static_cast<Etendu>(x)));
-  return lent();
+  return lent(x);
 }
 
 template <class TLent>
@@ -132,21 +138,21 @@ template <class TLent>
     const Etendu a = std::fabs(static_cast<Etendu>(x));
     return static_cast<double>(a * a);
   }
-  return lent();
+  return lent(x);
 }
 
 // Ln accepte x > 1e-37 (en précision étendue) ; 2e-37 laisse une marge sûre.
 template <class TLent>
 [[gnu::always_inline]] inline double Logarithme(double x, TLent lent) {
   if (x >= 2e-37 && x <= DBL_MAX) return static_cast<double>(std::log(static_cast<Etendu>(x)));
-  return lent();
+  return lent(x);
 }
 
 // Exp calcule sans ramener à 0 pour |x| < ln(1e37) = 85,19… .
 template <class TLent>
 [[gnu::always_inline]] inline double Exponentielle(double x, TLent lent) {
   if (x > -85 && x < 85) return static_cast<double>(std::exp(static_cast<Etendu>(x)));
-  return lent();
+  return lent(x);
 }
 
 }  // namespace expression::rapide

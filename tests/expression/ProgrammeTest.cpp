@@ -173,7 +173,8 @@ TEST_F(ProgrammeTest, UneConstanteQuiSignaleLeFaitAChaqueEvaluation) {
     expression::TNoeud* arbre = expression::aa_FONCTOR("ln(0)*x+sqrt(-1)");
     ASSERT_NE(arbre, nullptr);
     runtime::CodeModule = 3;
-    p.Compile(arbre);
+    p.Compile(arbre, 'X' - 'A');
+    EXPECT_TRUE(p.Pret());
     EXPECT_TRUE(runtime::LitModeFatal());
     EXPECT_EQ(runtime::PrendErreur(), 0);
     EXPECT_EQ(runtime::CodeModule, 3);

@@ -88,7 +88,7 @@ class RapidesTest : public ::testing::Test {
   template <class TRapide, class TRoutine>
   void Compare(const std::string& nom, TRapide rapide, TRoutine routine) {
     bool lent = false;
-    const double r = rapide([&] {
+    const double r = rapide([&](auto...) {
       lent = true;
       return routine();
     });
