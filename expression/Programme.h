@@ -46,8 +46,8 @@ class TTraceDifferee {
 };
 
 struct TEtape {
-  uint8_t code;
-  uint8_t indice;  // lettre 0 à 25, fonction 1 à 24, exposant 1 à 15
+  uint8_t code = 0;    // Fin
+  uint8_t indice = 0;  // lettre 0 à 25, fonction 1 à 24, exposant 1 à 15
   rapide::TConstante constante;
 };
 

@@ -1,5 +1,7 @@
 #include "expression/Rapides.h"
 
+#include <array>
+
 namespace expression::rapide {
 
 namespace {
@@ -50,9 +52,13 @@ TConstante PrepareSomme(double c) {
 }
 
 double BornePuissance(int n) {
-  if (n <= 1) return 3e18;
   // |x|^(n-1) ≤ 2,9e18 : chaque produit partiel reste sous 3e18, arrondis compris.
-  return std::pow(2.9e18, 1.0 / (n - 1));
+  static const auto bornes = [] {
+    std::array<double, 16> b{};
+    for (int k = 0; k < 16; ++k) b[k] = k <= 1 ? 3e18 : std::pow(2.9e18, 1.0 / (k - 1));
+    return b;
+  }();
+  return bornes[n < 0 ? 0 : n > 15 ? 15 : n];
 }
 
 }  // namespace expression::rapide

@@ -132,6 +132,34 @@ TEST_F(ProgrammeTest, MemeResultatEtMemeTraceQueLeParcoursDeLArbre) {
   }
 }
 
+// Chaînes du paramètre par des constantes : autour de chaque puissance de 2 et de chaque
+// constante, là où passent les bornes des chemins en double et des intervalles directs.
+TEST_F(ProgrammeTest, ChainesAuxBordsDeLeursChemins) {
+  const char* const chaines[] = {"2*x+1", "(x-32)*5/9", "x/4-3", "x*0.5+1e-3", "x*1.8+32",
+                                 "(x+1e30)*1e6", "x/1e-30+1", "x*2047/2049", "-1+x*3e18"};
+  std::vector<double> v;
+  for (int k = -1074; k <= 1023; k += 3)
+    for (double c : {0.0, 32.0, -1.0, 3.0, -1e30})
+      for (double m : {1.0, 1.0 + 0x1p-52, 1.0 - 0x1p-53, 1.5}) {
+        const double x = std::ldexp(m, k);
+        v.push_back(c + x);
+        v.push_back(c - x);
+      }
+  for (const char* formule : chaines) {
+    TDefFonction f;
+    Definis_Fonction("x", formule, f);
+    ASSERT_EQ(f.formule, formule) << "refusée";
+    for (double x : v) {
+      runtime::FixeModeFatal(false);
+      const double p = Evalue1(f, x);
+      const int32_t ep = runtime::PrendErreur();
+      const double a = Evalue1Arbre(f, x);
+      const int32_t ea = runtime::PrendErreur();
+      ASSERT_TRUE(MemesBits(p, a) && ep == ea) << formule << " en " << x << " : " << p << " au lieu de " << a;
+    }
+  }
+}
+
 // Les autres paramètres lisent les valeurs partagées ; une fonction en évalue une autre avant.
 TEST_F(ProgrammeTest, PlusieursParametresEtFonctionsSuccessives) {
   TDefFonction f, g;
