@@ -224,7 +224,7 @@ class TAnalyseur {
   std::string texte_;
   size_t position_ = 0;  // nombre de caractères consommés
   bool ok_ = true;
-  std::array<TNoeud*, TaillePile> pile_{};  // PileNoeuds
+  std::array<TNoeud*, TaillePile> pile_;  // PileNoeuds ; seules ses nombre_ premières places servent
   int nombre_ = 0;
 };
 

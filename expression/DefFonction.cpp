@@ -60,6 +60,22 @@ void AjouteLettres(const TNoeud* n, std::string& lettres) {
   }
 }
 
+// Vrai si chaque variable de l'arbre est l'une des lettres de la liste.
+bool VariablesParmi(const TNoeud* n, std::string_view liste) {
+  if (n == nullptr) return true;
+  switch (n->genre) {
+    case NoeudBinaire:
+      return VariablesParmi(n->gauche, liste) && VariablesParmi(n->droite, liste);
+    case NoeudFonction:
+    case NoeudSigne:
+      return VariablesParmi(n->gauche, liste);
+    case NoeudVariable:
+      return liste.find(n->symbole) != std::string_view::npos;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 std::string LettresVariables(const TNoeud* arbre) {
@@ -86,10 +102,7 @@ void Definis_Fonction(std::string_view liste, std::string_view formule, TDefFonc
   runtime::NoteErreur(pendante);
   runtime::FixeModeFatal(fatal);
 
-  bool parametresSeuls = compile;
-  if (compile)
-    for (char c : LettresVariables(arbre))
-      if (copieListe.find(c) == std::string::npos) parametresSeuls = false;
+  const bool parametresSeuls = compile && VariablesParmi(arbre, copieListe);
 
   if (parametresSeuls) {
     LibereArbre(f.arbre);

@@ -1,6 +1,7 @@
 #include "expression/Rapides.h"
 
 #include <array>
+#include <bit>
 
 namespace expression::rapide {
 
@@ -8,11 +9,10 @@ namespace {
 
 // Vrai quand la mantisse de c, débarrassée de ses zéros de poids faible, tient sur 11 bits.
 bool MantisseCourte(double c) {
-  if (c == 0) return true;
-  int e;
-  auto m = static_cast<uint64_t>(std::ldexp(std::fabs(std::frexp(c, &e)), 53));
-  while ((m & 1) == 0) m >>= 1;
-  return m < 2048;
+  const auto bits = std::bit_cast<uint64_t>(c);
+  uint64_t m = bits & ((uint64_t(1) << 52) - 1);
+  if ((bits >> 52 & 0x7ff) != 0) m |= uint64_t(1) << 52;
+  return m == 0 || m >> std::countr_zero(m) < 2048;
 }
 
 }  // namespace
