@@ -21,6 +21,7 @@
 
 #include "expression/Expression.h"
 #include "runtime/Module.h"
+#include "tests/expression/Evaluation.h"
 
 namespace {
 
@@ -85,81 +86,15 @@ std::vector<double> ValeursTirees(std::string_view texte) {
   return v;
 }
 
-// Un arrêt fatal remonte jusqu'ici au lieu de finir le processus.
-struct TArret {
-  std::string message;
-  int32_t niveau;
-};
-
-void PresenteArret(const std::string& message) { throw TArret{message, runtime::NiveauModule}; }
-
-struct TEtat {
-  double y = 0;
-  int32_t erreur = 0;
-  int32_t niveau = 0;
-  std::string nom;
-  int32_t code = 0;
-  TVariables variables{};
-  bool arret = false;
-  std::string message;
-  int32_t niveauArret = 0;
-};
-
-// Une évaluation depuis un état de départ fixé ; dans une routine tracée si imbrique.
-TEtat Evalue(TDefFonction& f, double x, bool compile, bool fatal, bool imbrique,
-             const TVariables& depart) {
-  ValeursVariables = depart;
-  runtime::NomModule = runtime::NomPrincipal;
-  runtime::CodeModule = 7;
-  if (imbrique) runtime::DebutModule(99, "Externe");
-  runtime::FixeModeFatal(fatal);
-  TEtat e;
-  try {
-    e.y = compile ? Evalue1(f, x) : Evalue1Arbre(f, x);
-  } catch (const TArret& a) {
-    e.arret = true;
-    e.message = a.message;
-    e.niveauArret = a.niveau;
-  }
-  runtime::FixeModeFatal(false);
-  e.erreur = runtime::PrendErreur();
-  e.niveau = runtime::NiveauModule;
-  e.nom = runtime::NomModule.Texte();
-  e.code = runtime::CodeModule;
-  e.variables = ValeursVariables;
-  // Après un arrêt, la trace est laissée où l'erreur l'a trouvée : retour au principal.
-  if (e.arret) {
-    runtime::NiveauModule = runtime::NiveauPrincipal;
-    runtime::NomModule = runtime::NomPrincipal;
-  } else if (imbrique) {
-    runtime::FinModule();
-  }
-  return e;
-}
-
 void CompareProgrammeEtArbre(TDefFonction& f, double x) {
   TVariables depart{};
   for (int i = 0; i < 26; ++i) depart[i] = i * 0.25 - 2;
   for (bool imbrique : {false, true})
     for (bool fatal : {false, true}) {
-      const TEtat a = Evalue(f, x, false, fatal, imbrique, depart);
+      const essais::TEtat a = essais::Evalue(f, x, false, fatal, imbrique, depart);
+      Exige(essais::MemeEtat(a, essais::Evalue(f, x, true, fatal, imbrique, depart)));
       // Sans erreur notée hors mode fatal, le mode fatal ne change rien.
-      if (!fatal && a.erreur == 0) {
-        const TEtat p = Evalue(f, x, true, false, imbrique, depart);
-        Exige(MemesBits(a.y, p.y) && p.erreur == 0);
-        Exige(a.niveau == p.niveau && a.nom == p.nom && a.code == p.code);
-        Exige(std::memcmp(&a.variables, &p.variables, sizeof a.variables) == 0);
-        break;
-      }
-      const TEtat p = Evalue(f, x, true, fatal, imbrique, depart);
-      Exige(a.arret == p.arret);
-      if (a.arret) {
-        Exige(a.message == p.message && a.niveauArret == p.niveauArret);
-        continue;
-      }
-      Exige(MemesBits(a.y, p.y) && a.erreur == p.erreur);
-      Exige(a.niveau == p.niveau && a.nom == p.nom && a.code == p.code);
-      Exige(std::memcmp(&a.variables, &p.variables, sizeof a.variables) == 0);
+      if (!fatal && a.erreur == 0) break;
     }
   Exige(runtime::NiveauModule == runtime::NiveauPrincipal);
 }
@@ -170,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   static const bool pret = [] {
     InitialiseExpression();
     runtime::FixeModeFatal(false);
-    runtime::FixePresentateurFatal(PresenteArret);
     return true;
   }();
   (void)pret;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Evaluation.h"
 #include "Outils.h"
 #include "support/ArretInterdit.h"
 
@@ -22,79 +23,23 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool MemesBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Un arrêt fatal remonte jusqu'à l'essai au lieu de finir le processus.
-struct TArret {
-  std::string message;
-  int32_t niveau;
-};
-
-void PresenteArret(const std::string& message) { throw TArret{message, runtime::NiveauModule}; }
-
-struct TEtat {
-  double y = 0;
-  int32_t erreur = 0;
-  int32_t niveau = 0;
-  std::string nom;
-  int32_t code = 0;
-  expression::TVariables variables{};
-  bool arret = false;
-  std::string message;
-  int32_t niveauArret = 0;
-};
-
 class ProgrammeTest : public essais::MoteurTest {
  protected:
   void TearDown() override {
-    runtime::FixePresentateurFatal(nullptr);
     runtime::NomModule = runtime::NomPrincipal;
     MoteurTest::TearDown();
   }
 
-  // Une évaluation depuis un état fixé, dans la routine « Externe » si imbrique.
-  static TEtat Evalue(TDefFonction& f, double x, bool programme, bool fatal, bool imbrique) {
-    for (int i = 0; i < 26; ++i) expression::ValeursVariables[i] = i * 0.5 - 3;
-    runtime::NomModule = runtime::NomPrincipal;
-    runtime::CodeModule = 7;
-    runtime::FixePresentateurFatal(PresenteArret);
-    if (imbrique) runtime::DebutModule(99, "Externe");
-    runtime::FixeModeFatal(fatal);
-    TEtat e;
-    try {
-      e.y = programme ? Evalue1(f, x) : Evalue1Arbre(f, x);
-    } catch (const TArret& a) {
-      e.arret = true;
-      e.message = a.message;
-      e.niveauArret = a.niveau;
-    }
-    runtime::FixeModeFatal(false);
-    e.erreur = runtime::PrendErreur();
-    e.niveau = runtime::NiveauModule;
-    e.nom = runtime::NomModule.Texte();
-    e.code = runtime::CodeModule;
-    e.variables = expression::ValeursVariables;
-    runtime::NiveauModule = runtime::NiveauPrincipal;
-    runtime::NomModule = runtime::NomPrincipal;
-    return e;
-  }
-
   static void Compare(TDefFonction& f, double x, const std::string& quoi) {
+    expression::TVariables depart;
+    for (int i = 0; i < 26; ++i) depart[i] = i * 0.5 - 3;
     for (bool imbrique : {false, true})
       for (bool fatal : {false, true}) {
-        const std::string cas = quoi + (fatal ? ", fatal" : "") + (imbrique ? ", imbriqué" : "");
-        const TEtat a = Evalue(f, x, false, fatal, imbrique);
-        const TEtat p = Evalue(f, x, true, fatal, imbrique);
-        ASSERT_EQ(p.arret, a.arret) << cas;
-        if (a.arret) {
-          ASSERT_EQ(p.message, a.message) << cas;
-          ASSERT_EQ(p.niveauArret, a.niveauArret) << cas;
-          continue;
-        }
-        ASSERT_TRUE(MemesBits(p.y, a.y)) << cas << " : " << p.y << " au lieu de " << a.y;
-        ASSERT_EQ(p.erreur, a.erreur) << cas;
-        ASSERT_EQ(p.niveau, a.niveau) << cas;
-        ASSERT_EQ(p.nom, a.nom) << cas;
-        ASSERT_EQ(p.code, a.code) << cas;
-        ASSERT_EQ(std::memcmp(&p.variables, &a.variables, sizeof a.variables), 0) << cas;
+        const essais::TEtat a = essais::Evalue(f, x, false, fatal, imbrique, depart);
+        const essais::TEtat p = essais::Evalue(f, x, true, fatal, imbrique, depart);
+        ASSERT_TRUE(essais::MemeEtat(p, a))
+            << quoi << (fatal ? ", fatal" : "") << (imbrique ? ", imbriqué" : "") << " : "
+            << essais::Decrit(p) << " au lieu de " << essais::Decrit(a);
       }
   }
 };
