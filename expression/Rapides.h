@@ -42,25 +42,25 @@ double BornePuissance(int n);
 // Chaque chemin rapide reçoit « lent », appelé avec ses opérandes (sans la constante) pour
 // rendre le résultat de la routine complète quand le chemin rapide ne peut pas décider.
 
+// x + y sans garde à vérifier (|x|, |y| ≤ 4e36) : vrai et r reçoit la somme de AddReal.
+[[gnu::always_inline]] inline bool SommeSansGarde(double x, double y, double& r) {
+  const double a = std::fabs(x), b = std::fabs(y);
+  if (!(a <= 4e36 && b <= 4e36)) return false;
+  r = a <= b * 1024 && b <= a * 1024 ? x + y : static_cast<double>(static_cast<Etendu>(x) + y);
+  return true;
+}
+
 template <class TLent>
 [[gnu::always_inline]] inline double Somme(double x, double y, TLent lent) {
-  const double a = std::fabs(x), b = std::fabs(y);
-  if (a <= 4e36 && b <= 4e36) {
-    if (a <= b * 1024 && b <= a * 1024) return x + y;
-    return static_cast<double>(static_cast<Etendu>(x) + y);
-  }
-  return lent(x, y);
+  double r;
+  return SommeSansGarde(x, y, r) ? r : lent(x, y);
 }
 
 // x - y, calculé par SubReal comme x + (-y).
 template <class TLent>
 [[gnu::always_inline]] inline double Difference(double x, double y, TLent lent) {
-  const double a = std::fabs(x), b = std::fabs(y);
-  if (a <= 4e36 && b <= 4e36) {
-    if (a <= b * 1024 && b <= a * 1024) return x - y;
-    return static_cast<double>(static_cast<Etendu>(x) + -y);
-  }
-  return lent(x, y);
+  double r;
+  return SommeSansGarde(x, -y, r) ? r : lent(x, y);
 }
 
 template <class TLent>

@@ -14,6 +14,7 @@
 #include "expression/Rapides.h"
 #include "runtime/Module.h"
 #include "runtime/Reels.h"
+#include "support/Voisins.h"
 
 namespace {
 
@@ -25,21 +26,10 @@ bool MemesBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 // Bornes des gardes et des chemins rapides, leurs voisins, valeurs spéciales, des deux signes.
 std::vector<double> ValeursLimites() {
-  const double bornes[] = {0,      5e-324, DBL_MIN, 0x1p-1021, 0x1p-1000, 1e-300, 1e-37, 2e-37,
-                           0.5,    0.7,    1,       2,         3,         9,      1023,  1024,
-                           1025,   84.9,   85,      85.2,      1e18,      2.9e18, 3e18,  1e19,
-                           4e36,   5e36,   9.9e36,  1e37,      1e300,     DBL_MAX};
-  std::vector<double> v;
-  for (double b : bornes)
-    for (double c : {b, std::nextafter(b, 0.0), std::nextafter(b, Inf)})
-      if (std::isfinite(c)) {
-        v.push_back(c);
-        v.push_back(-c);
-      }
-  v.push_back(Inf);
-  v.push_back(-Inf);
-  v.push_back(std::numeric_limits<double>::quiet_NaN());
-  return v;
+  return support::BornesEtVoisins({
+      0, 5e-324, DBL_MIN, 0x1p-1021, 0x1p-1000, 1e-300, 1e-37, 2e-37, 0.5, 0.7, 1, 2, 3, 9,
+      1023, 1024, 1025, 84.9, 85, 85.2, 1e18, 2.9e18, 3e18, 1e19, 4e36, 5e36, 9.9e36, 1e37,
+      1e300, DBL_MAX});
 }
 
 // Opérandes de toutes grandeurs : motifs binaires quelconques, puis grandeurs de 1e-40 à 1e40.

@@ -13,12 +13,12 @@
 #include "runtime/Module.h"
 #include "runtime/Reels.h"
 #include "Trace.h"
+#include "support/Voisins.h"
 
 namespace {
 
 using namespace runtime;
 
-constexpr double Inf = std::numeric_limits<double>::infinity();
 
 class ReelsRapides : public essais::TraceNeuve {};
 
@@ -41,21 +41,9 @@ const TOperation Operations[] = {
 
 // Bornes des tests rapides et des gardes, leurs voisins immédiats, valeurs spéciales.
 std::vector<double> ValeursLimites() {
-  const double bornes[] = {0,       5e-324,   DBL_MIN, 1e-300, 1e-37,  0.5,     1,
-                           2,       3,        1e18,    3e18,   3.1622776601683794e18,
-                           3.2e18,  1e19,     1e20,    4e36,   5e36,   6e36,    9.99e36,
-                           1e37,    2e37,     1e300,   DBL_MAX};
-  std::vector<double> v;
-  for (double b : bornes)
-    for (double c : {b, std::nextafter(b, 0.0), std::nextafter(b, Inf)})
-      if (std::isfinite(c)) {
-        v.push_back(c);
-        v.push_back(-c);
-      }
-  v.push_back(Inf);
-  v.push_back(-Inf);
-  v.push_back(std::numeric_limits<double>::quiet_NaN());
-  return v;
+  return support::BornesEtVoisins({
+      0, 5e-324, DBL_MIN, 1e-300, 1e-37, 0.5, 1, 2, 3, 1e18, 3e18, 3.1622776601683794e18,
+      3.2e18, 1e19, 1e20, 4e36, 5e36, 6e36, 9.99e36, 1e37, 2e37, 1e300, DBL_MAX});
 }
 
 bool MemesBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
