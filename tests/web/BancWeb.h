@@ -48,10 +48,10 @@ class BancWeb : public ::testing::Test {
   std::string Avec(const std::string& route) const {
     return route + (route.find('?') == std::string::npos ? "?" : "&") + "jeton=" + serveur.Jeton();
   }
-  httplib::Result Get(const std::string& chemin) const {
+  httplib::Result Get(const std::string& chemin, const httplib::Headers& entetes = {}) const {
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(30, 0);
-    return client.Get(chemin);
+    return client.Get(chemin, entetes);
   }
 
   support::PiloteEssai enregistreur{"enregistreur"};

@@ -1,15 +1,23 @@
 #include "Prise.h"
 
 #if defined(_WIN32)
+#if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0600
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0600  // WSAPoll
+#endif
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <sys/time.h>
 #include <unistd.h>
 #endif
+
+#include <algorithm>
+#include <cerrno>
 
 namespace essais {
 
@@ -25,9 +33,34 @@ struct TWinsock {
   }
 } winsock;
 void FermeNatif(TNatif p) { closesocket(p); }
+constexpr int kSansSignal = 0;
+void Delai(TNatif p, int option, int secondes) {
+  const DWORD delai = static_cast<DWORD>(secondes) * 1000;
+  setsockopt(p, SOL_SOCKET, option, reinterpret_cast<const char*>(&delai), sizeof delai);
+}
+// Octets à lire sans attendre ; -1 : fermée en face.
+int Disponible(TNatif p) {
+  WSAPOLLFD attente{p, POLLRDNORM, 0};
+  if (WSAPoll(&attente, 1, 0) <= 0) return 0;
+  char c;
+  const int n = ::recv(p, &c, 1, MSG_PEEK);
+  return n > 0 ? n : -1;
+}
 #else
 using TNatif = int;
 void FermeNatif(TNatif p) { ::close(p); }
+constexpr int kSansSignal = MSG_NOSIGNAL;  // une connexion coupée ne tue pas l'essai
+void Delai(TNatif p, int option, int secondes) {
+  const timeval delai{secondes, 0};
+  setsockopt(p, SOL_SOCKET, option, &delai, sizeof delai);
+}
+int Disponible(TNatif p) {
+  pollfd attente{p, POLLIN, 0};
+  if (::poll(&attente, 1, 0) <= 0) return 0;
+  char c;
+  const auto n = ::recv(p, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n > 0 ? 1 : -1;
+}
 #endif
 
 TNatif Natif(intptr_t p) { return static_cast<TNatif>(p); }
@@ -44,6 +77,7 @@ TPrise::TPrise(const std::string& adresse, int port, int tamponReception) {
   cible.sin_port = htons(static_cast<uint16_t>(port));
   inet_pton(AF_INET, adresse.c_str(), &cible.sin_addr);
   connectee_ = ::connect(p, reinterpret_cast<const sockaddr*>(&cible), sizeof cible) == 0;
+  Delai(p, SO_SNDTIMEO, 10);
 }
 
 TPrise::~TPrise() { Ferme(); }
@@ -57,20 +91,46 @@ void TPrise::Ferme() {
 
 bool TPrise::Envoie(std::string_view texte) {
   while (!texte.empty()) {
-    const auto n = ::send(Natif(prise_), texte.data(), static_cast<int>(texte.size()), 0);
+    const auto n = ::send(Natif(prise_), texte.data(), static_cast<int>(texte.size()), kSansSignal);
     if (n <= 0) return false;
     texte.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
-std::string TPrise::LigneEtat(int delaiSecondes) {
+std::size_t TPrise::EnvoieSansFin(std::string_view motif, std::size_t maximum) {
+  std::string bloc;
+  while (bloc.size() < 65536) bloc += motif;
+  std::size_t envoyes = 0;
+  while (envoyes < maximum) {
+    const auto n = ::send(Natif(prise_), bloc.data(), static_cast<int>(std::min(bloc.size(), maximum - envoyes)),
+                          kSansSignal);
+    if (n <= 0) break;
+    envoyes += static_cast<std::size_t>(n);
+  }
+  return envoyes;
+}
+
+bool TPrise::AttendsFermeture(int delaiSecondes) {
+  Delai(Natif(prise_), SO_RCVTIMEO, delaiSecondes);
+  char tampon[4096];
+  for (;;) {
+    const auto n = ::recv(Natif(prise_), tampon, sizeof tampon, 0);
+    if (n == 0) return true;
+    if (n < 0) {
 #if defined(_WIN32)
-  const DWORD delai = static_cast<DWORD>(delaiSecondes) * 1000;
+      return WSAGetLastError() != WSAETIMEDOUT;
 #else
-  const timeval delai{delaiSecondes, 0};
+      return errno != EAGAIN && errno != EWOULDBLOCK;
 #endif
-  setsockopt(Natif(prise_), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&delai), sizeof delai);
+    }
+  }
+}
+
+bool TPrise::FermeeEnFace() { return Disponible(Natif(prise_)) < 0; }
+
+std::string TPrise::LigneEtat(int delaiSecondes) {
+  Delai(Natif(prise_), SO_RCVTIMEO, delaiSecondes);
   // Octet par octet : rien n'est lu au-delà des en-têtes.
   std::string recu;
   while (recu.size() < 16384 && (recu.size() < 4 || recu.compare(recu.size() - 4, 4, "\r\n\r\n") != 0)) {

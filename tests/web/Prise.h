@@ -2,6 +2,7 @@
 // et rien de lu quand l'essai joue un client arrêté.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,10 +19,19 @@ class TPrise {
   TPrise& operator=(const TPrise&) = delete;
 
   bool Connectee() const { return connectee_; }
+  // Écrit tout le texte ; faux si la connexion est coupée ou si rien ne part pendant 10 s.
   bool Envoie(std::string_view texte);
+  // Écrit `motif` encore et encore jusqu'à `maximum` octets, ou jusqu'à ce que l'écriture
+  // échoue ; rend les octets écrits.
+  std::size_t EnvoieSansFin(std::string_view motif, std::size_t maximum);
   // Lit jusqu'à la fin des en-têtes de la réponse et rend sa ligne d'état (« HTTP/1.1 200 OK ») ;
   // vide si rien n'arrive dans le délai ou si la connexion se ferme.
   std::string LigneEtat(int delaiSecondes = 10);
+  // Lit et jette ce qui arrive jusqu'à la fermeture par l'autre bout ; vrai si elle vient dans
+  // le délai.
+  bool AttendsFermeture(int delaiSecondes);
+  // Sans attendre : vrai si l'autre bout a fermé (ou coupé) la connexion.
+  bool FermeeEnFace();
   void Ferme();
 
  private:

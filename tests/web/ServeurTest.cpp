@@ -99,7 +99,7 @@ TEST_F(Serveur, UneRequeteTropGrosseEstRefuseeSansEtreServie) {
                                      std::string(2048, 'x'), "405"},
       {"adresse au-delà de 8 Kio", RequeteGet(chemin + "&r=" + std::string(9000, 'a')), "414"},
       {"ligne d'en-tête au-delà de 8 Kio",
-       "GET " + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(9000, 'b') + "\r\n\r\n", "400"},
+       "GET " + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + std::string(9000, 'b') + "\r\n\r\n", "431"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.cas);

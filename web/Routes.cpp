@@ -1,0 +1,108 @@
+#include "web/Routes.h"
+
+#include <ctime>
+#include <limits>
+#include <optional>
+
+#include "web/Documents.h"
+#include "web/Http.h"
+#include "web/Jeton.h"
+#include "web/Page.h"
+
+namespace web {
+
+namespace {
+
+constexpr std::string_view kMarqueJeton = "@JETON@";
+constexpr std::string_view kTexte = "text/plain; charset=utf-8";
+constexpr std::string_view kPolitique =
+    "Content-Security-Policy: default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+    "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'\r\n";
+
+// Réponse entière ; HEAD n'en garde que l'en-tête.
+TReponse Fixe(int statut, std::string_view type, std::string corps, bool tete, bool garde,
+              std::string_view autres = {}) {
+  TReponse reponse;
+  reponse.garde = garde;
+  reponse.texte = Entete(statut, type, corps.size(), autres, garde);
+  if (!tete) reponse.texte += corps;
+  return reponse;
+}
+
+// Nom du fichier téléchargé : « lumo-historique-20250520-140301.csv », heure locale.
+std::string NomTableau() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
+  char nom[64];
+  std::strftime(nom, sizeof nom, "lumo-historique-%Y%m%d-%H%M%S.csv", &local);
+  return nom;
+}
+
+}  // namespace
+
+TRoutes::TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax)
+    : historique_(historique), jeton_(std::move(jeton)), fluxMax_(fluxMax) {}
+
+TReponse TRoutes::Refus(int statut, std::string_view texte) {
+  return Fixe(statut, kTexte, std::string(texte), false, false);
+}
+
+TReponse TRoutes::Reponds(const TRequete& requete) {
+  const bool tete = requete.methode == "HEAD";
+  // Un corps n'est jamais lu : la connexion qui en annonce un se ferme après la réponse.
+  const bool garde = requete.garde && !requete.corps;
+  if (!JetonEgal(jeton_, Parametre(requete.cible, "jeton").value_or("")))
+    return Fixe(403, kTexte, "Accès refusé : adresse sans le bon jeton.\n", tete, garde);
+  if (requete.methode != "GET" && !tete)
+    return Fixe(405, kTexte, "Lecture seule.\n", false, garde, "Allow: GET, HEAD\r\n");
+
+  const std::string_view chemin = CheminCible(requete.cible);
+  for (const TFichierPage& fichier : FichiersPage()) {
+    if (chemin != (fichier.nom == "index.html" ? std::string("/") : "/" + std::string(fichier.nom))) continue;
+    std::string contenu(fichier.contenu);
+    for (std::size_t p; (p = contenu.find(kMarqueJeton)) != std::string::npos;)
+      contenu.replace(p, kMarqueJeton.size(), jeton_);
+    return Fixe(200, fichier.type, std::move(contenu), tete, garde, kPolitique);
+  }
+  if (chemin == "/api/voies") {
+    const historique::TLot dernier = historique_.Dernier(true);
+    return Fixe(200, "application/json; charset=utf-8",
+                JsonVoies(*dernier.description, dernier.marche, historique_.Capacite(), dernier), tete, garde);
+  }
+  if (chemin == "/api/flux") return Flux(requete, tete, garde);
+  if (chemin == "/api/historique.csv") {
+    TReponse reponse;
+    reponse.garde = garde;
+    reponse.texte = Entete(200, "text/csv; charset=utf-8", std::nullopt,
+                           "Content-Disposition: attachment; filename=\"" + NomTableau() + "\"\r\n", garde);
+    if (!tete) reponse.tableau = std::make_unique<TTelechargement>(historique_);
+    return reponse;
+  }
+  return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
+}
+
+TReponse TRoutes::Flux(const TRequete& requete, bool tete, bool garde) {
+  if (tete) return Fixe(200, "text/event-stream", "", true, garde);
+  if (flux_.fetch_add(1) >= fluxMax_) {
+    flux_.fetch_sub(1);
+    return Fixe(503, kTexte, "Trop de clients suivent déjà le flux.\n", false, garde, "Retry-After: 10\r\n");
+  }
+  // Point de départ fixé ici, avant toute réponse : un tic qui suit la réponse est envoyé.
+  // Une reconnexion du navigateur (Last-Event-ID) reprend où il en était, même si l'adresse
+  // demandait tout l'historique.
+  std::optional<uint64_t> depuis = Numero(requete.dernierId);
+  if (!depuis) depuis = Numero(Parametre(requete.cible, "depuis").value_or(""));
+  const uint64_t apres = depuis ? *depuis : historique_.Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
+  TReponse reponse;
+  reponse.garde = false;  // un flux ne finit qu'à la fermeture
+  reponse.texte = Entete(200, "text/event-stream", std::nullopt, "X-Accel-Buffering: no\r\n", false);
+  reponse.flux = std::make_unique<TFlux>(historique_, apres, flux_);
+  return reponse;
+}
+
+}  // namespace web

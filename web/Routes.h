@@ -1,0 +1,59 @@
+// Réponses du serveur, sans prise : le jeton d'abord, puis la lecture seule, puis la route.
+//   /                     la page (index.html, page.js, page.css embarqués)
+//   /api/voies            voies de la marche en cours et dernières valeurs (Documents.h)
+//   /api/flux             Server-Sent Events (Flux.h). L'en-tête Last-Event-ID, sinon
+//                         « ?depuis=N », rejoue d'abord les relevés gardés après N ; sans eux le
+//                         flux part du tic suivant. Au-delà du nombre de flux permis : 503.
+//   /api/historique.csv   l'historique de la marche en cours (TableauCsv.h), en pièce jointe
+// Sans le jeton : 403, quelle que soit la méthode ou la route. Hors GET et HEAD : 405. Rien
+// n'est compressé, et Range est ignoré : une réponse n'est jamais plus grande que son document.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "historique/Historique.h"
+#include "web/Flux.h"
+#include "web/Telechargement.h"
+
+namespace web {
+
+struct TRequete {
+  std::string_view methode;
+  std::string_view cible;      // « /api/flux?jeton=…&depuis=3 »
+  std::string_view dernierId;  // en-tête Last-Event-ID, vide sans lui
+  bool corps = false;          // la requête annonce un corps (jamais lu)
+  bool garde = true;           // le client garde la connexion ouverte après la réponse
+};
+
+struct TReponse {
+  std::string texte;  // en-tête, et tout le corps d'une réponse fixe
+  std::unique_ptr<TFlux> flux;                // suite en flux SSE, en morceaux
+  std::unique_ptr<TTelechargement> tableau;   // suite en tableau CSV, en morceaux
+  bool garde = true;  // la connexion reste ouverte après la réponse
+};
+
+class TRoutes {
+ public:
+  TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax);
+
+  TReponse Reponds(const TRequete& requete);
+  // Refus d'une requête illisible ou trop grosse, avant le jeton ; la connexion se ferme.
+  static TReponse Refus(int statut, std::string_view texte);
+
+  const std::string& Jeton() const { return jeton_; }
+  std::size_t Flux() const { return flux_; }  // flux SSE servis en ce moment
+
+ private:
+  TReponse Flux(const TRequete& requete, bool tete, bool garde);
+
+  const historique::THistorique& historique_;
+  const std::string jeton_;
+  const std::size_t fluxMax_;
+  std::atomic<std::size_t> flux_{0};
+};
+
+}  // namespace web
