@@ -1,6 +1,7 @@
 // Démarrage : l'état de la trace est statique ; les tables du moteur d'expressions, les
 // contrôles communs, puis Form1, affichée jusqu'à sa fermeture. Ligne de commande : voir
-// fenetre/Options.h ; une erreur ou --aide s'affichent dans une boîte.
+// fenetre/Options.h ; une erreur ou --aide s'affichent dans une boîte. Lancé depuis une console,
+// il y écrit l'adresse des courbes et le message d'un arrêt fatal.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -14,6 +15,7 @@
 #include "fenetre/Options.h"
 #include "win32/BoiteOui.h"
 #include "win32/Boucle.h"
+#include "win32/Console.h"
 #include "win32/Larges.h"
 #include "win32/Ulumo1.h"
 
@@ -33,6 +35,7 @@ std::vector<std::string> Arguments() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int commande) {
+  RattacheConsole();
   const fenetre::TOptions options = fenetre::LitOptions(Arguments());
   if (!options.erreur.empty() || options.aide) {
     const std::string texte = options.erreur.empty() ? fenetre::kUsage : options.erreur + "\n\n" + fenetre::kUsage;
