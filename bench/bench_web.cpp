@@ -1,5 +1,6 @@
 // Vue web : coût d'un tic sans observateur, avec l'historique seul, puis serveur en marche et
-// 10 clients qui lisent /api/flux (même programme, même simulateur) ; délai d'un tic jusqu'à son
+// 10 clients qui lisent /api/flux, puis une heure d'historique, 16 flux et 24 téléchargements
+// sans fin du tableau (même programme, même simulateur) ; délai d'un tic jusqu'à son
 // événement chez les 10 clients ; mémoire d'une heure d'historique ; tableau CSV d'une heure.
 // Les tics sont espacés de 2 ms : les fils du serveur ont fini d'écrire le précédent, comme à
 // 200 ms, et seul le tic est chronométré.
@@ -115,14 +116,32 @@ class TClient {
 
 constexpr int kClients = 10;
 
-// Serveur en marche et 10 clients qui suivent le flux, prêts.
+// Serveur en marche et des clients qui suivent le flux, prêts.
 struct TServi {
   web::TServeur serveur;
   std::vector<std::unique_ptr<TClient>> clients;
-  explicit TServi(TBanc& banc) : serveur(banc.historique) {
+  explicit TServi(TBanc& banc, std::size_t n = kClients) : serveur(banc.historique) {
     serveur.Demarre();
-    for (int k = 0; k < kClients; ++k) clients.push_back(std::make_unique<TClient>(serveur.Port(), serveur.Jeton()));
-    while (serveur.ClientsFlux() < kClients) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (std::size_t k = 0; k < n; ++k) clients.push_back(std::make_unique<TClient>(serveur.Port(), serveur.Jeton()));
+    while (serveur.ClientsFlux() < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+};
+
+// Téléchargements du tableau, l'un après l'autre dans chaque fil, comme un navigateur qui
+// demande la compression, jusqu'à la destruction.
+struct TTelechargeurs {
+  std::atomic<bool> fin{false};
+  std::vector<std::thread> fils;
+  TTelechargeurs(const web::TServeur& serveur, int n) {
+    for (int k = 0; k < n; ++k)
+      fils.emplace_back([this, port = serveur.Port(), jeton = serveur.Jeton()] {
+        httplib::Client client("127.0.0.1", port);
+        while (!fin) client.Get("/api/historique.csv?jeton=" + jeton, {{"Accept-Encoding", "gzip, deflate, br"}});
+      });
+  }
+  ~TTelechargeurs() {
+    fin = true;
+    for (std::thread& f : fils) f.join();
   }
 };
 
@@ -157,14 +176,21 @@ void BM_MemoireHeure(benchmark::State& etat) {
 }
 BENCHMARK(BM_MemoireHeure)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// 0 : sans observateur (le panneau d'avant) ; 1 : historique seul ; 2 : serveur et 10 clients.
+// 0 : sans observateur (le panneau d'avant) ; 1 : historique seul ; 2 : serveur et 10 clients ;
+// 3 : une heure d'historique, serveur, 16 flux et 24 téléchargements du tableau sans fin.
 // Temps : durée murale du tic seul, après une pause ; « cpu_fil_us » : le processeur pris par
 // le fil du tic lui-même (sur 2 cœurs, les fils réveillés peuvent le faire attendre).
 void BM_Tic(benchmark::State& etat) {
   TBanc banc;
   if (etat.range(0) >= 1) banc.Branche();
   std::unique_ptr<TServi> servi;
+  std::unique_ptr<TTelechargeurs> telechargeurs;
   if (etat.range(0) == 2) servi = std::make_unique<TServi>(banc);
+  if (etat.range(0) == 3) {
+    for (std::size_t k = 0; k < banc.historique.Capacite(); ++k) banc.panneau.Timer1Timer();
+    servi = std::make_unique<TServi>(banc, 16);
+    telechargeurs = std::make_unique<TTelechargeurs>(servi->serveur, 24);
+  }
   double cpu = 0;
   for (auto _ : etat) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -176,7 +202,7 @@ void BM_Tic(benchmark::State& etat) {
   }
   etat.counters["cpu_fil_us"] = cpu * 1e6 / static_cast<double>(etat.iterations());
 }
-BENCHMARK(BM_Tic)->Arg(0)->Arg(1)->Arg(2)->ArgName("branche")->UseManualTime()->Iterations(2000)
+BENCHMARK(BM_Tic)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("branche")->UseManualTime()->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 
 // Du début du tic à l'arrivée de son événement chez le dernier des 10 clients ; le compteur
