@@ -34,6 +34,22 @@ using Attaques = BancWeb;
 using namespace std::chrono_literals;
 constexpr std::size_t kMio = 1024 * 1024;
 
+// Un fil d'attaque qui tourne jusqu'à la fin de l'essai, même quand une assertion l'abrège.
+class TAttaquant {
+ public:
+  template <class F>
+  explicit TAttaquant(F corps) : fil_([this, corps] { corps(fin_); }) {}
+  ~TAttaquant() { Arrete(); }
+  void Arrete() {
+    fin_ = true;
+    if (fil_.joinable()) fil_.join();
+  }
+
+ private:
+  std::atomic<bool> fin_{false};
+  std::thread fil_;
+};
+
 httplib::Result GetSur(int port, const std::string& chemin, const httplib::Headers& entetes = {}) {
   httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(30, 0);
@@ -81,8 +97,7 @@ TEST_F(Attaques, DesClientsLentsNeRetiennentNiUneRequeteNiLArret) {
     lents.push_back(std::make_unique<TPrise>("127.0.0.1", serveurLent.Port()));
     ASSERT_TRUE(lents.back()->Envoie("GET /api/voies?jeton=" + serveurLent.Jeton() + " HTTP/1.1\r\n"));
   }
-  std::atomic<bool> fin{false};
-  std::thread goutte([&] {
+  TAttaquant goutte([&](const std::atomic<bool>& fin) {
     while (!fin) {
       for (auto& p : lents) p->Envoie("X-Lent: 1\r\n");
       std::this_thread::sleep_for(200ms);
@@ -97,8 +112,7 @@ TEST_F(Attaques, DesClientsLentsNeRetiennentNiUneRequeteNiLArret) {
   const auto debut = std::chrono::steady_clock::now();
   serveurLent.Arrete();
   const auto duree = std::chrono::steady_clock::now() - debut;
-  fin = true;
-  goutte.join();
+  goutte.Arrete();
   EXPECT_LT(duree, 3s) << "l'arrêt attend les clients";
   for (auto& p : lents) EXPECT_TRUE(p->AttendsFermeture(10));
 }
@@ -109,10 +123,9 @@ TEST_F(Attaques, UneRequeteDoitArriverEntiereAvantSonEcheancePasSeulementChaqueM
   web::TServeur serveurCourt(historique, limites);
   ASSERT_TRUE(serveurCourt.Demarre());
   TPrise prise("127.0.0.1", serveurCourt.Port());
-  std::atomic<bool> fin{false};
   std::atomic<int> octets{0};
   // Un octet toutes les 100 ms : chaque lecture arrive bien avant tout délai par lecture.
-  std::thread goutte([&] {
+  TAttaquant goutte([&](const std::atomic<bool>& fin) {
     for (const char c : "GET /api/voies HTTP/1.1\r\nX-Lent: " + std::string(1000, 'x')) {
       if (fin || !prise.Envoie(std::string(1, c))) return;
       ++octets;
@@ -120,8 +133,7 @@ TEST_F(Attaques, UneRequeteDoitArriverEntiereAvantSonEcheancePasSeulementChaqueM
     }
   });
   EXPECT_TRUE(prise.AttendsFermeture(30));
-  fin = true;
-  goutte.join();
+  goutte.Arrete();
   EXPECT_LT(octets, 200) << "coupée bien après l'échéance";
 }
 
