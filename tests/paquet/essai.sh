@@ -45,8 +45,11 @@ done
 maison=$travail/maison
 mkdir -p "$maison"
 simulateur=$racine/usr/lib/lumo/pilotes/simulateur.so
-(cd "$maison" && HOME=$maison QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$travail \
-  "$racine/usr/bin/lumo" --dossier-personnel --web "$simulateur" >"$travail/sortie" 2>"$travail/erreurs") &
+# Lancé directement (pas dans un sous-shell) : $! est le programme lui-même, que la fin de
+# l'essai arrête pour de bon.
+cd "$maison"
+HOME=$maison QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$travail \
+  "$racine/usr/bin/lumo" --dossier-personnel --web "$simulateur" >"$travail/sortie" 2>"$travail/erreurs" &
 pid=$!
 adresse=""
 for _ in $(seq 200); do
@@ -72,6 +75,7 @@ echo "voies : ${voies:0:160}…"
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
+kill -0 "$pid" 2>/dev/null && echec "lumo encore en marche après l'essai"
 pid=""
 rm -rf "$racine"
 [ ! -e "$racine" ] || echec "racine non enlevée"

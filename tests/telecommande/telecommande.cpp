@@ -22,9 +22,15 @@ namespace {
 
 constexpr DWORD kAttente = 30000;  // ms, pour chaque fenêtre attendue
 
+HANDLE lumoLance = nullptr;  // le lumo.exe lancé, arrêté par un échec
+
 [[noreturn]] void Echec(const char* quoi) {
   std::printf("telecommande : échec : %s\n", quoi);
   std::fflush(stdout);
+  if (lumoLance != nullptr && WaitForSingleObject(lumoLance, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(lumoLance, 99);
+    if (WaitForSingleObject(lumoLance, 10000) != WAIT_OBJECT_0) std::printf("telecommande : lumo.exe ne s'arrête pas\n");
+  }
   std::exit(1);
 }
 
@@ -228,6 +234,7 @@ int main(int argc, char** argv) {
   if (!CreateProcessW(programme.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       dossier.c_str(), &si, &pi))
     Echec("lumo.exe ne démarre pas");
+  lumoLance = pi.hProcess;
   // Chargé dès le départ, la fenêtre porte déjà le titre du pilote : cherchée par sa classe.
   HWND lumo = enLigne ? Attends(pi, L"TForm1", nullptr)
                       : Attends(pi, nullptr, EnLarge(std::string(fenetre::kTitreDepart).c_str()).c_str());
@@ -274,10 +281,7 @@ int main(int argc, char** argv) {
   }
 
   PostMessageW(lumo, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(pi.hProcess, kAttente) != WAIT_OBJECT_0) {
-    TerminateProcess(pi.hProcess, 99);
-    Echec("lumo.exe ne se ferme pas");
-  }
+  if (WaitForSingleObject(pi.hProcess, kAttente) != WAIT_OBJECT_0) Echec("lumo.exe ne se ferme pas");
   DWORD statut = 1;
   GetExitCodeProcess(pi.hProcess, &statut);
   if (statut != 0) Echec("statut de sortie non nul");
