@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -81,6 +84,36 @@ TEST(ChargePilote, UnChargementRateApresUnReussiNeGardeRien) {
   ASSERT_NE(pilote.stdnead, nullptr);
   pilote = driver::ChargePilote(CheminSource("pilotes/essais/faux.so"));
   EXPECT_EQ(support::NomsPresents(pilote), std::set<std::string>{});
+}
+
+// Un réel traverse la frontière bit pour bit dans les deux sens : passé sur la pile, rendu par
+// le registre du x87 en stdcall 32 bits, lu par le programme en SSE2. NaN (signe et charge),
+// infinis, sous-normaux, extrêmes et zéro négatif n'y survivent que si rien ne l'arrondit.
+TEST(ChargePilote, LesReelsPassentLaFrontiereBitPourBit) {
+  const support::PiloteEssai enregistreur("enregistreur");
+  enregistreur.Efface();
+  enregistreur.Voies(TGenre::EA, 1);
+  enregistreur.Voies(TGenre::SA, 1);
+  const TPilote pilote = driver::ChargePilote(CheminPilote("enregistreur"));
+  ASSERT_NE(pilote.stdead, nullptr);
+  ASSERT_NE(pilote.stdsad, nullptr);
+  ASSERT_NE(pilote.stdrsad, nullptr);
+  using Limites = std::numeric_limits<double>;
+  const double valeurs[] = {
+      Limites::quiet_NaN(), -Limites::quiet_NaN(), std::bit_cast<double>(0x7ff8000000012345ull),
+      std::bit_cast<double>(0xfff0000000000001ull | 0x0008000000000000ull), Limites::infinity(),
+      -Limites::infinity(), Limites::denorm_min(), -Limites::denorm_min(),
+      std::bit_cast<double>(0x000fffffffffffffull), Limites::min(), Limites::max(), Limites::lowest(),
+      -0.0, 0.1, 1.0 / 3.0};
+  for (const double v : valeurs) {
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    SCOPED_TRACE(testing::Message() << "0x" << std::hex << bits);
+    enregistreur.Valeur(TGenre::EA, 0, v);
+    EXPECT_EQ(std::bit_cast<uint64_t>(pilote.stdead(0)), bits) << "rendu par stdead";
+    EXPECT_EQ(std::bit_cast<uint64_t>(pilote.stdsad(0, v)), bits) << "passé à stdsad et rendu";
+    EXPECT_EQ(std::bit_cast<uint64_t>(pilote.stdrsad(0)), bits) << "gardé par le pilote, relu";
+  }
+  enregistreur.Efface();
 }
 
 TEST(ChargePilote, CheminLongChargeEnEntier) {
