@@ -3,6 +3,7 @@
 # lumo.exe installé depuis le dossier des pilotes (comme son raccourci) et y charge le
 # simulateur par les dialogues, puis désinstalle et vérifie que rien ne reste.
 # Usage : essai.sh <bits> <setup.exe> <telecommande.exe> <sonde.exe> <dossier de travail>
+# Sous émulation (tests/wine/emule.sh), ses programmes 32 bits tournent sous qemu-i386.
 # La sonde est le programme trivial de l'arbre, de la même taille : quand wine ne la fait pas
 # tourner sur cette machine, l'essai est sauté avec sa raison (code 77), jamais réussi.
 set -euo pipefail
@@ -17,7 +18,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 serveur=/usr/lib/wine/wineserver
 rm -rf "$WINEPREFIX"
 mkdir -p "$travail"
-"$wine" wineboot --init >/dev/null 2>&1 || true
+# Le préfixe neuf préparé une fois pour l'arbre (LUMO_PREFIXE_NEUF), copié ; sinon créé ici.
+if [ -n "${LUMO_PREFIXE_NEUF:-}" ] && [ -f "$LUMO_PREFIXE_NEUF/system.reg" ]; then
+  cp -a "$LUMO_PREFIXE_NEUF" "$WINEPREFIX"
+else
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+fi
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 "$serveur" -w
 

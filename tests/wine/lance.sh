@@ -6,6 +6,10 @@
 # la sonde (chargeur de wine absent, ou wine qui ne démarre pas la sonde), l'essai est sauté,
 # raison à l'appui (statut 77, SKIP_RETURN_CODE), jamais réussi.
 # Le préfixe est 64 bits : un programme 32 bits y tourne sous WoW64, comme sur un Windows 64 bits.
+# Sous émulation (LUMO_EMULATION=1, tests/wine/emule.sh), seuls les essais marqués
+# LUMO_EMULABLE=1 tournent ; les autres sont sautés avec leur raison (LUMO_SANS_EMULATION).
+# La sonde qui crée le préfixe en garde une copie neuve (<préfixe>-neuf) pour les essais qui
+# veulent un préfixe vierge (installation) : il n'est préparé qu'une fois.
 # Usage : lance.sh <dossier du préfixe> <sonde.exe> <programme.exe> [arguments…]
 set -uo pipefail
 [ $# -ge 3 ] || { echo "usage : $0 <préfixe> <sonde.exe> <programme.exe> [arguments…]" >&2
@@ -26,6 +30,16 @@ export LC_ALL=C.UTF-8
 if [ -f "$prefixe/user.reg" ] && ! grep -q '"Managed"="N"' "$prefixe/user.reg"; then
   "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 fi
+
+programme=$(basename "$1")
+if [ "${LUMO_EMULATION:-}" = 1 ] && [ "${LUMO_EMULABLE:-}" != 1 ]; then
+  echo "SAUTÉ : $programme : pas sous émulation : ${LUMO_SANS_EMULATION:-30 à 60 s par démarrage de programme}" \
+    "(lancé en natif là où le noyau fait tourner les programmes 32 bits)"
+  exit $kSaute
+fi
+[ "${LUMO_EMULATION:-}" = 1 ] && echo "$programme : programmes 32 bits émulés (qemu-i386)"
+neuf=0
+[ "$1" -ef "$sonde" ] && [ ! -d "$prefixe" ] && neuf=1
 
 sortie=$(mktemp)
 trap 'rm -f "$sortie"' EXIT
@@ -84,7 +98,14 @@ Incapacite() {
 "$wine64" "$@" >"$sortie" 2>&1
 statut=$?
 cat "$sortie"
+# Cas de GoogleTest sautés par l'essai lui-même, avec leur raison.
+sed -n 's/^\[  SKIPPED \] \([^ ]*\) .*/SAUTÉ : '"$programme"' : \1/p' "$sortie" | sort -u
 if [ "$statut" -eq 0 ] && Prouve "$1" "$sortie"; then
+  if [ "$neuf" = 1 ]; then
+    /usr/lib/wine/wineserver -w
+    rm -rf "$prefixe-neuf"
+    cp -a "$prefixe" "$prefixe-neuf"
+  fi
   exit 0
 fi
 if raison=$(Incapacite); then
