@@ -14,7 +14,10 @@
 #include "web/Jeton.h"
 #include "web/Relais.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/resource.h>
 #endif
 
@@ -28,6 +31,17 @@ using boost::system::error_code;
 
 constexpr int kFileEcoute = 128;  // connexions que le système tient avant qu'on les prenne
 constexpr auto kPauseEcoute = std::chrono::milliseconds(100);  // après un accept raté (EMFILE…)
+
+// Une prise du serveur ne passe jamais à un programme lancé pendant qu'il tourne (le navigateur
+// ouvert par la fenêtre) : celui-ci garderait le port ouvert après l'arrêt, et des connexions
+// que personne ne sert.
+void NonHeritee(tcp::socket::native_handle_type prise) {
+#if defined(_WIN32)
+  SetHandleInformation(reinterpret_cast<HANDLE>(prise), HANDLE_FLAG_INHERIT, 0);
+#else
+  fcntl(prise, F_SETFD, fcntl(prise, F_GETFD) | FD_CLOEXEC);
+#endif
+}
 
 }  // namespace
 
@@ -89,6 +103,7 @@ void TServeur::TEtat::Admets(tcp::socket prise) {
   error_code erreur;
   const tcp::endpoint distant = prise.remote_endpoint(erreur);
   if (erreur) return;  // déjà partie ; la prise se ferme
+  NonHeritee(prise.native_handle());
   const TAdmission::TDecision decision = admission.Admets(distant.address().to_string());
   if (decision.evincee != 0) {
     if (const auto p = commun.connexions.find(decision.evincee); p != commun.connexions.end())
@@ -133,6 +148,7 @@ std::optional<std::string> TServeur::Demarre(int port, bool partage) {
   error_code erreur;
   etat->ecoute.open(point.protocol(), erreur);
   if (erreur) return std::nullopt;
+  NonHeritee(etat->ecoute.native_handle());
   // Prise d'écoute exclusive : sans SO_REUSEPORT (Linux), qu'un autre programme du même
   // utilisateur pourrait partager, ni SO_REUSEADDR (Windows), qui laisserait prendre le port.
 #if defined(_WIN32)

@@ -99,7 +99,11 @@ int main(int argc, char** argv) {
       ("lumo-navigateur-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   std::filesystem::create_directories(dossier);
   const std::string erreurs = (dossier / "erreurs.txt").string();
+  // Sans requête de fond (mises à jour, synchronisation, composants) : sur une machine sans
+  // réseau, l'une d'elles pendante arrête le temps virtuel, et Chromium ne finirait pas.
   const std::string options = " --headless --no-sandbox --disable-gpu --no-first-run --disable-extensions"
+                              " --disable-background-networking --disable-component-update --disable-sync"
+                              " --disable-default-apps --disable-quic"
                               " --user-data-dir=" + (dossier / "profil").string();
   struct TNettoie {
     std::filesystem::path d;

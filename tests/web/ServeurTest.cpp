@@ -8,6 +8,14 @@
 #include "LecteurFlux.h"
 #include "Prise.h"
 #include "support/CheminsUtf8.h"
+#include "support/Plateforme.h"
+
+#if LUMO_ESSAIS_POSIX
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace essais {
 namespace {
@@ -197,6 +205,58 @@ TEST_F(Serveur, AuDelaDeSeizeFluxLeSuivantRecoit503PuisUnePlaceLibereeSertDeNouv
   const int statut = ligne.size() > 12 ? std::stoi(ligne.substr(9, 3)) : 0;
   EXPECT_EQ(statut, 200);
 }
+
+// L'arrêt ferme toutes les connexions, flux en attente d'un tic et connexions gardées ouvertes
+// comprises : un navigateur voit la fin, au lieu d'attendre un tic qui ne viendra plus.
+TEST_F(Serveur, LArretFermeLesFluxEtLesConnexionsGardees) {
+  Charge("simulateur");
+  Tic();
+  std::vector<std::unique_ptr<TPrise>> prises;
+  for (const char* chemin : {"/api/flux", "/api/voies"}) {
+    prises.push_back(std::make_unique<TPrise>("127.0.0.1", port));
+    ASSERT_TRUE(prises.back()->Envoie(RequeteGet(Avec(chemin))));
+    ASSERT_EQ(prises.back()->LigneEtat(), "HTTP/1.1 200 OK") << chemin;
+  }
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (serveur.ClientsFlux() == 0 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(serveur.ClientsFlux(), 1u);
+  serveur.Arrete();
+  for (auto& p : prises) EXPECT_TRUE(p->AttendsFermeture(10));
+}
+
+#if LUMO_ESSAIS_POSIX
+// Un programme lancé pendant que le serveur tourne (le navigateur, ouvert par la fenêtre)
+// n'hérite d'aucune de ses prises : arrêté, le serveur rend son port et ferme ses connexions.
+TEST_F(Serveur, UnProgrammeLanceNHeriteDAucunePrise) {
+  TPrise client("127.0.0.1", port);
+  ASSERT_TRUE(client.Envoie(RequeteGet(Avec("/api/voies"))));
+  ASSERT_EQ(client.LigneEtat(), "HTTP/1.1 200 OK");  // acceptée, gardée ouverte
+  // Le tube se ferme chez le parent quand l'enfant a lancé son programme (exec) : avant, l'enfant
+  // tient encore toutes les prises du parent.
+  int tube[2];
+  ASSERT_EQ(pipe2(tube, O_CLOEXEC), 0);
+  const pid_t enfant = fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(tube[1]);
+  char octet;
+  while (read(tube[0], &octet, 1) > 0) {
+  }
+  close(tube[0]);
+  serveur.Arrete();
+  TPrise apres("127.0.0.1", port);
+  const bool ecoute = apres.Connectee();
+  const bool fermee = client.AttendsFermeture(10);
+  kill(enfant, SIGKILL);
+  waitpid(enfant, nullptr, 0);
+  EXPECT_FALSE(ecoute) << "le programme lancé garde le port d'écoute";
+  EXPECT_TRUE(fermee) << "le programme lancé garde la connexion ouverte";
+}
+#endif
 
 }  // namespace
 }  // namespace essais
