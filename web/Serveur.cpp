@@ -35,13 +35,13 @@ constexpr auto kPauseEcoute = std::chrono::milliseconds(100);  // après un acce
 // Une prise du serveur ne passe jamais à un programme lancé pendant qu'il tourne (le navigateur
 // ouvert par la fenêtre) : celui-ci garderait le port ouvert après l'arrêt, et des connexions
 // que personne ne sert.
-void NonHeritee(tcp::socket::native_handle_type prise) {
 #if defined(_WIN32)
+void NonHeritee(SOCKET prise) {
   SetHandleInformation(reinterpret_cast<HANDLE>(prise), HANDLE_FLAG_INHERIT, 0);
-#else
-  fcntl(prise, F_SETFD, fcntl(prise, F_GETFD) | FD_CLOEXEC);
-#endif
 }
+#else
+void NonHeritee(int prise) { fcntl(prise, F_SETFD, fcntl(prise, F_GETFD) | FD_CLOEXEC); }
+#endif
 
 }  // namespace
 
