@@ -199,16 +199,19 @@ def en_tetes(port, jeton, arret):
             for _ in range(4)]
 
 
+def lent(port):
+    """Une connexion qui commence une requête, ou None."""
+    try:
+        s = connecte(port)
+        s.sendall(b"GET / HTTP/1.1\r\n")
+        return s
+    except OSError:
+        return None
+
+
 def lents(port, jeton, arret, muets=0):
     def joue():
-        prises = []
-        for _ in range(24):
-            try:
-                s = connecte(port)
-                s.sendall(b"GET / HTTP/1.1\r\n")
-                prises.append(s)
-            except OSError:
-                pass
+        prises = [s for s in (lent(port) for _ in range(24)) if s]
         for _ in range(muets):
             try:
                 prises.append(connecte(port))
@@ -221,12 +224,8 @@ def lents(port, jeton, arret, muets=0):
                 except OSError:
                     # Coupé : un autre prend sa place.
                     prises.remove(s)
-                    try:
-                        n = connecte(port)
-                        n.sendall(b"GET / HTTP/1.1\r\n")
+                    if n := lent(port):
                         prises.append(n)
-                    except OSError:
-                        pass
             arret.wait(2.0)
         for s in prises:
             s.close()
