@@ -16,7 +16,6 @@
 #include "common/Textes.h"
 #include "support/CheminsUtf8.h"
 #include "support/DossierTemporaire.h"
-#include "support/Emulation.h"
 #include "support/PlaceDisque.h"
 #include "support/Plateforme.h"
 #include "support/Utilisateurs.h"
@@ -472,7 +471,6 @@ TEST_F(Fichiers, DansUnDossierCollantLesFichiersDUnAutreSontEcritsEtLeTicVaJusqu
 #endif
 
 TEST_F(Fichiers, UnLecteurNeVoitJamaisDeFichierVideNiDeLigneCoupee) {
-  LUMO_SAUTE_SOUS_EMULATION("qemu-i386 7.2 perd le programme quand deux fils lisent et remplacent un fichier");
   ChargeCapteur();
   Active();
   Tic();

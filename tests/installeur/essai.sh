@@ -3,7 +3,6 @@
 # lumo.exe installé depuis le dossier des pilotes (comme son raccourci) et y charge le
 # simulateur par les dialogues, puis désinstalle et vérifie que rien ne reste.
 # Usage : essai.sh <bits> <setup.exe> <telecommande.exe> <sonde.exe> <dossier de travail>
-# Sous émulation (tests/wine/emule.sh), il ne tourne que marqué LUMO_EMULABLE=1.
 # La sonde est le programme trivial de l'arbre, de la même taille : quand wine ne la fait pas
 # tourner sur cette machine, l'essai est sauté avec sa raison (code 77), jamais réussi.
 set -euo pipefail
@@ -11,10 +10,6 @@ bits=$1 setup=$2 telecommande=$3 sonde=$4 travail=$5
 wine=/usr/lib/wine/wine64  # un programme 32 bits tourne sous WoW64 dans le préfixe 64 bits
 
 [ -n "${DISPLAY:-}" ] || { echo "lancer sous Xvfb (outils/teste le fait)"; exit 1; }
-if [ "${LUMO_EMULATION:-}" = 1 ] && [ "${LUMO_EMULABLE:-}" != 1 ]; then
-  echo "SAUTÉ : installeur : pas sous émulation : ${LUMO_SANS_EMULATION:-trop long}"
-  exit 77
-fi
 [ -x "$wine" ] || { echo "SAUTÉ : $wine absent"; exit 77; }
 
 export WINEPREFIX=$travail/prefixe WINEARCH=win64 WINEDEBUG=-all

@@ -4,16 +4,17 @@
 # noyau les refuse. Un binfmt_misc propre à l'espace de noms (noyau 6.7 ou plus) : rien de la
 # machine ne change, et l'enregistrement disparaît avec la commande. La commande voit
 # LUMO_EMULATION=1.
+# qemu-i386 : LUMO_QEMU (outils/qemu-i386 en donne un qui convient), sinon celui de la machine.
 # Usage : emule.sh --possible    dit (statut 0) si l'émulation marche ici, sinon sa raison
 #         emule.sh commande…     lance la commande sous émulation
 set -uo pipefail
-readonly qemu=/usr/bin/qemu-i386-static wine32=/usr/lib/wine/wine
+readonly qemu=${LUMO_QEMU:-/usr/bin/qemu-i386-static} wine32=/usr/lib/wine/wine
 # En-tête ELF 32 bits little-endian, exécutable ou partagé, machine i386 (comme qemu-binfmt-conf).
 readonly magie='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 readonly masque='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
 [ $# -ge 1 ] || { echo "usage : $0 --possible | commande…" >&2; exit 2; }
-[ -x "$qemu" ] || { echo "qemu-i386-static absent (paquet qemu-user-static)"; exit 3; }
+[ -x "$qemu" ] || { echo "qemu-i386 absent ($qemu)"; exit 3; }
 
 if [ "$1" = --possible ]; then
   [ -x "$wine32" ] || { echo "wine 32 bits absent ($wine32, paquet wine32:i386)"; exit 3; }

@@ -6,8 +6,7 @@
 # la sonde (chargeur de wine absent, ou wine qui ne démarre pas la sonde), l'essai est sauté,
 # raison à l'appui (statut 77, SKIP_RETURN_CODE), jamais réussi.
 # Le préfixe est 64 bits : un programme 32 bits y tourne sous WoW64, comme sur un Windows 64 bits.
-# Sous émulation (LUMO_EMULATION=1, tests/wine/emule.sh), seuls les essais marqués
-# LUMO_EMULABLE=1 tournent ; les autres sont sautés avec leur raison (LUMO_SANS_EMULATION).
+# Sous émulation (LUMO_EMULATION=1, tests/wine/emule.sh), la sortie le dit.
 # La sonde qui crée le préfixe en garde une copie neuve (<préfixe>-neuf) pour les essais qui
 # veulent un préfixe vierge (installation) : il n'est préparé qu'une fois.
 # Usage : lance.sh <dossier du préfixe> <sonde.exe> <programme.exe> [arguments…]
@@ -32,11 +31,6 @@ if [ -f "$prefixe/user.reg" ] && ! grep -q '"Managed"="N"' "$prefixe/user.reg"; 
 fi
 
 programme=$(basename "$1")
-if [ "${LUMO_EMULATION:-}" = 1 ] && [ "${LUMO_EMULABLE:-}" != 1 ]; then
-  echo "SAUTÉ : $programme : pas sous émulation : ${LUMO_SANS_EMULATION:-30 à 60 s par démarrage de programme}" \
-    "(lancé en natif là où le noyau fait tourner les programmes 32 bits)"
-  exit $kSaute
-fi
 [ "${LUMO_EMULATION:-}" = 1 ] && echo "$programme : programmes 32 bits émulés (qemu-i386)"
 neuf=0
 [ "$1" -ef "$sonde" ] && [ ! -d "$prefixe" ] && neuf=1
