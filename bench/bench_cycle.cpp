@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "expression/Tables.h"
 #include "monitor/Panneau.h"
 
 namespace {
@@ -81,7 +80,6 @@ struct TBanc {
   FenetreBanc fenetre;
   monitor::TPanneau panneau{fenetre};
   TBanc() {
-    expression::InitialiseExpression();
     panneau.choixpiloteClick();
     panneau.Etat().pilote = PiloteBanc();
   }
@@ -121,7 +119,7 @@ void PrepareSorties(const TDossier& dossier) {
 // Tics du banc, fichiers d'échange actifs dans le dossier.
 void TicsFichiersActifs(benchmark::State& etat, const TDossier& dossier) {
   TBanc banc;
-  common::TLumoCommun& commun = banc.panneau.Etat();
+  driver::TLumoCommun& commun = banc.panneau.Etat();
   commun.nomBase = dossier.chemin + "/banc";
   for (int i = 0; i < 8; ++i) {
     commun.fichierEA[i] = dossier.Nom(".EA", i);

@@ -14,7 +14,7 @@ namespace {
 
 // Une découverte, la même pour les quatre genres : le nom de chaque indice est demandé une
 // fois pour le tester, une seconde fois pour le texte affiché quand l'indice a une place.
-void Decouvre(TGenre genre, common::TLumoCommun& etat, common::IFenetre& fenetre) {
+void Decouvre(TGenre genre, TLumoCommun& etat, common::IFenetre& fenetre) {
   const TNomVoie nom = PointNom(etat.pilote, genre);
   if (nom == nullptr) return;  // page laissée telle quelle, voies actives comprises
   const int places = common::NbPlaces(genre);
@@ -32,20 +32,20 @@ void Decouvre(TGenre genre, common::TLumoCommun& etat, common::IFenetre& fenetre
 
 }  // namespace
 
-void DecouvreEA(common::TLumoCommun& etat, common::IFenetre& fenetre) {
+void DecouvreEA(TLumoCommun& etat, common::IFenetre& fenetre) {
   Decouvre(TGenre::EA, etat, fenetre);
 }
-void DecouvreSA(common::TLumoCommun& etat, common::IFenetre& fenetre) {
+void DecouvreSA(TLumoCommun& etat, common::IFenetre& fenetre) {
   Decouvre(TGenre::SA, etat, fenetre);
 }
-void DecouvreEB(common::TLumoCommun& etat, common::IFenetre& fenetre) {
+void DecouvreEB(TLumoCommun& etat, common::IFenetre& fenetre) {
   Decouvre(TGenre::EB, etat, fenetre);
 }
-void DecouvreSB(common::TLumoCommun& etat, common::IFenetre& fenetre) {
+void DecouvreSB(TLumoCommun& etat, common::IFenetre& fenetre) {
   Decouvre(TGenre::SB, etat, fenetre);
 }
 
-void choixpiloteClick(common::TLumoCommun& etat, common::IFenetre& fenetre,
+void choixpiloteClick(TLumoCommun& etat, common::IFenetre& fenetre,
                       const TEtapesChargement& etapes) {
   if (etapes.remiseTransformations) etapes.remiseTransformations();
   // Le dialogue part du dossier de travail courant : la fenêtre s'en charge.

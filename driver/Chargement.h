@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/Fenetre.h"
-#include "common/ulumocommun.h"
+#include "driver/ulumocommun.h"
 
 namespace driver {
 
@@ -17,16 +17,16 @@ struct TEtapesChargement {
 };
 
 // Dialogue d'ouverture, chargement, titre, découverte des quatre genres, confirmation.
-void choixpiloteClick(common::TLumoCommun& etat, common::IFenetre& fenetre,
+void choixpiloteClick(TLumoCommun& etat, common::IFenetre& fenetre,
                       const TEtapesChargement& etapes);
 
 // Découverte d'un genre de voies : sans point de nom, la page reste telle quelle ; sinon ses
 // voies sont désactivées, puis chaque indice nommé qui a une place est nommé et activé
 // (les sorties analogiques reçoivent en plus leur valeur relue).
-void DecouvreEA(common::TLumoCommun& etat, common::IFenetre& fenetre);
-void DecouvreSA(common::TLumoCommun& etat, common::IFenetre& fenetre);
-void DecouvreEB(common::TLumoCommun& etat, common::IFenetre& fenetre);
-void DecouvreSB(common::TLumoCommun& etat, common::IFenetre& fenetre);
+void DecouvreEA(TLumoCommun& etat, common::IFenetre& fenetre);
+void DecouvreSA(TLumoCommun& etat, common::IFenetre& fenetre);
+void DecouvreEB(TLumoCommun& etat, common::IFenetre& fenetre);
+void DecouvreSB(TLumoCommun& etat, common::IFenetre& fenetre);
 
 // Un pilote qui nomme sans fin ne doit pas bloquer la fenêtre : la découverte d'un genre
 // s'arrête après ce nombre d'indices, bien au-delà de toute interface réelle.

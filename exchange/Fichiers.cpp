@@ -15,7 +15,7 @@ bool Nomme(const driver::TPilote& pilote, TGenre genre, int i) {
 
 }  // namespace
 
-TFichiers::TFichiers(common::TLumoCommun& etat, common::IFenetre& fenetre)
+TFichiers::TFichiers(driver::TLumoCommun& etat, common::IFenetre& fenetre)
     : etat_(etat), fenetre_(fenetre) {}
 
 void TFichiers::boutonfichiersClick() {
@@ -124,7 +124,7 @@ void TFichiers::EcritEtatSB(int k, int32_t etat) {
 }
 
 template <class FTexte>
-bool TFichiers::Ecrit(const common::TLiaison& liaison, FTexte texte) {
+bool TFichiers::Ecrit(const driver::TLiaison& liaison, FTexte texte) {
   TEcriture ecriture;
   if (!ecriture.Ouvre(liaison)) return true;  // ouverture ratée : voie sautée sans message
   // En cas d'erreur le fichier est déjà fermé et le temporaire supprimé.

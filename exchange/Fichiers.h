@@ -6,14 +6,14 @@
 #include <string>
 
 #include "common/Fenetre.h"
-#include "common/ulumocommun.h"
+#include "driver/ulumocommun.h"
 #include "exchange/FichierTexte.h"
 
 namespace exchange {
 
 class TFichiers {
  public:
-  TFichiers(common::TLumoCommun& etat, common::IFenetre& fenetre);
+  TFichiers(driver::TLumoCommun& etat, common::IFenetre& fenetre);
 
   // Clic sur le panneau « boutonfichiers » : actifs ou inactifs.
   void boutonfichiersClick();
@@ -39,10 +39,10 @@ class TFichiers {
 
   // Écrit la ligne rendue par texte() quand la liaison s'ouvre ; faux après une erreur.
   template <class FTexte>
-  bool Ecrit(const common::TLiaison& liaison, FTexte texte);
+  bool Ecrit(const driver::TLiaison& liaison, FTexte texte);
   void Signale(const TErreurES& erreur);
 
-  common::TLumoCommun& etat_;
+  driver::TLumoCommun& etat_;
   common::IFenetre& fenetre_;
   int relue_ = -1;  // sortie analogique dont la ligne lue passe dans l'édition
   int boites_ = 0;

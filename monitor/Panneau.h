@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/Fenetre.h"
-#include "common/ulumocommun.h"
+#include "driver/ulumocommun.h"
 #include "exchange/Fichiers.h"
 #include "monitor/DescriptionVoies.h"
 #include "monitor/FenetreTemoin.h"
@@ -42,7 +42,7 @@ class TPanneau {
   // Voies actives de la fenêtre, noms et titre du dernier chargement, formules en vigueur.
   TDescriptionVoies DescriptionVoies() const;
 
-  common::TLumoCommun& Etat() { return etat_; }
+  driver::TLumoCommun& Etat() { return etat_; }
   const TTransformations& Transformations() const { return transformations_; }
   const std::string& formuleEA(int i) const { return transformations_.formuleEA.at(i); }
   const std::string& formuleSA(int i) const { return transformations_.formuleSA.at(i); }
@@ -55,7 +55,7 @@ class TPanneau {
 
   common::IFenetre& fenetre_;
   TFenetreTemoin temoin_;  // la fenêtre vue par la séquence de chargement
-  common::TLumoCommun etat_;
+  driver::TLumoCommun etat_;
   TTransformations transformations_;
   exchange::TFichiers fichiers_;
 

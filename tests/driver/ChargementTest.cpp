@@ -74,7 +74,7 @@ class Chargement : public ::testing::Test {
   }
 
   FenetreMemoire fenetre;
-  common::TLumoCommun etat;
+  driver::TLumoCommun etat;
   driver::TEtapesChargement etapes;
   int remises = 0, liaisons = 0;
   PiloteEssai enregistreur{"enregistreur"};

@@ -21,7 +21,7 @@ class Simulateur : public ::testing::Test {
   const driver::TPilote& p() const { return etat.pilote; }
 
   support::FenetreMemoire fenetre;
-  common::TLumoCommun etat;
+  driver::TLumoCommun etat;
 };
 
 TEST_F(Simulateur, SeChargeAvecSesVoiesEtSaDescription) {

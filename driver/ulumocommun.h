@@ -7,17 +7,17 @@
 
 #include "driver/Pilote.h"
 
-namespace common {
+namespace driver {
 
 // Chemin d'un fichier d'échange, ou rien avant sa première liaison.
 using TLiaison = std::optional<std::string>;
 
 struct TLumoCommun {
-  driver::TPilote pilote;      // points d'entrée du pilote chargé, tous absents au départ
+  TPilote pilote;               // points d'entrée du pilote chargé, tous absents au départ
   std::string nomBase;         // chemin du pilote sans son extension
   bool fichiersActifs = false; // fichiers d'échange actifs
   std::array<TLiaison, 8> fichierEA, fichierSA, fichierEB, fichierSB;
   std::string nomDialogue;     // dernier nom choisi, que le dialogue d'ouverture repropose
 };
 
-}  // namespace common
+}  // namespace driver

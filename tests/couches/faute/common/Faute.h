@@ -1,0 +1,2 @@
+// Inclusion contraire aux couches, que la vérification doit refuser.
+#include "monitor/Panneau.h"

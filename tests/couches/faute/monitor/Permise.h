@@ -1,0 +1,2 @@
+// Inclusion permise : une couche plus basse.
+#include "common/Faute.h"
