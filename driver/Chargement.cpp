@@ -12,37 +12,37 @@ using common::TGenre;
 
 namespace {
 
-// Une découverte, la même pour les quatre genres : le nom de chaque indice est demandé une
-// fois pour le tester, une seconde fois pour le texte affiché quand l'indice a une place.
-void Decouvre(TGenre genre, TLumoCommun& etat, common::IFenetre& fenetre) {
-  const TNomVoie nom = PointNom(etat.pilote, genre);
-  if (nom == nullptr) return;  // page laissée telle quelle, voies actives comprises
+TVoiesDecouvertes Decouvre(TGenre genre, const TPilote& pilote) {
+  const TNomVoie nom = PointNom(pilote, genre);
+  if (nom == nullptr) return std::nullopt;
   const int places = common::NbPlaces(genre);
-  for (int i = 0; i < places; ++i) fenetre.ActiveVoie(genre, i, false);
+  std::vector<TVoieDecouverte> voies;
   for (int32_t i = 0; i < kLimiteParcours; ++i) {
-    if (CopieTexte(nom(i)).empty()) return;
+    if (CopieTexte(nom(i)).empty()) break;
     if (i >= places) continue;  // nommée mais sans place : ignorée
-    fenetre.NommeVoie(genre, i, CopieTexte(nom(i)));
-    fenetre.ActiveVoie(genre, i, true);
-    // Sans relecture, l'édition garde son texte.
-    if (genre == TGenre::SA && etat.pilote.stdrsad != nullptr)
-      fenetre.FixeTexteSA(i, common::TexteReel(etat.pilote.stdrsad(i), 5));
+    TVoieDecouverte voie{i, CopieTexte(nom(i)), std::nullopt};
+    if (genre == TGenre::SA && pilote.stdrsad != nullptr) voie.relue = pilote.stdrsad(i);
+    voies.push_back(std::move(voie));
   }
+  return voies;
 }
 
 }  // namespace
 
-void DecouvreEA(TLumoCommun& etat, common::IFenetre& fenetre) {
-  Decouvre(TGenre::EA, etat, fenetre);
-}
-void DecouvreSA(TLumoCommun& etat, common::IFenetre& fenetre) {
-  Decouvre(TGenre::SA, etat, fenetre);
-}
-void DecouvreEB(TLumoCommun& etat, common::IFenetre& fenetre) {
-  Decouvre(TGenre::EB, etat, fenetre);
-}
-void DecouvreSB(TLumoCommun& etat, common::IFenetre& fenetre) {
-  Decouvre(TGenre::SB, etat, fenetre);
+TVoiesDecouvertes DecouvreEA(const TPilote& pilote) { return Decouvre(TGenre::EA, pilote); }
+TVoiesDecouvertes DecouvreSA(const TPilote& pilote) { return Decouvre(TGenre::SA, pilote); }
+TVoiesDecouvertes DecouvreEB(const TPilote& pilote) { return Decouvre(TGenre::EB, pilote); }
+TVoiesDecouvertes DecouvreSB(const TPilote& pilote) { return Decouvre(TGenre::SB, pilote); }
+
+void MontreVoies(TGenre genre, const TVoiesDecouvertes& voies, common::IFenetre& fenetre) {
+  if (!voies) return;  // page laissée telle quelle, voies actives comprises
+  for (int i = 0; i < common::NbPlaces(genre); ++i) fenetre.ActiveVoie(genre, i, false);
+  for (const TVoieDecouverte& voie : *voies) {
+    fenetre.NommeVoie(genre, voie.indice, voie.nom);
+    fenetre.ActiveVoie(genre, voie.indice, true);
+    // Sans relecture, l'édition garde son texte.
+    if (voie.relue) fenetre.FixeTexteSA(voie.indice, common::TexteReel(*voie.relue, 5));
+  }
 }
 
 void choixpiloteClick(TLumoCommun& etat, common::IFenetre& fenetre,
@@ -59,14 +59,21 @@ void choixpiloteClick(TLumoCommun& etat, common::IFenetre& fenetre,
   // Le chemin entier va au chargeur, quelle que soit sa longueur.
   etat.pilote = ChargePilote(etat.nomDialogue);
   fenetre.ActiveReglages(etat.pilote.stdcalibration != nullptr);
+  TDecouverte decouverte;
   if (etat.pilote.stddetail != nullptr) {
-    fenetre.FixeTitre(CopieTexte(etat.pilote.stddetail()));
+    decouverte.detail = CopieTexte(etat.pilote.stddetail());
+    fenetre.FixeTitre(decouverte.detail);
     fenetre.ActiveBoutonFichiers(true);
   }
-  DecouvreEA(etat, fenetre);
-  DecouvreSA(etat, fenetre);
-  DecouvreEB(etat, fenetre);
-  DecouvreSB(etat, fenetre);
+  constexpr TGenre genres[] = {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB};
+  TVoiesDecouvertes (*const decouvre[])(const TPilote&) = {DecouvreEA, DecouvreSA, DecouvreEB,
+                                                            DecouvreSB};
+  for (int g = 0; g < 4; ++g) {
+    decouverte.voies[g] = decouvre[g](etat.pilote);
+    MontreVoies(genres[g], decouverte.voies[g], fenetre);
+  }
+  // Les voies découvertes sont scrutées pendant que la boîte attend.
+  if (etapes.voiesDecouvertes) etapes.voiesDecouvertes(decouverte);
   fenetre.Confirme("chargement du pilote terminé");
   if (etapes.liaisonFichiers) etapes.liaisonFichiers();
 }

@@ -1,18 +1,39 @@
 // Séquence de chargement d'un pilote (clic sur « choixpilote ») et découverte des voies.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Fenetre.h"
 #include "driver/ulumocommun.h"
 
 namespace driver {
 
-// Les deux étapes que d'autres sous-systèmes branchent sur la séquence.
+// Voie nommée par le pilote à un indice qui a sa place dans la fenêtre.
+struct TVoieDecouverte {
+  int indice = 0;
+  std::string nom;              // texte du pilote (UTF-8)
+  std::optional<double> relue;  // sorties analogiques : valeur relue par stdrsad, s'il existe
+  bool operator==(const TVoieDecouverte&) const = default;
+};
+// Voies d'un genre ; rien quand le pilote n'a pas le point de nom du genre.
+using TVoiesDecouvertes = std::optional<std::vector<TVoieDecouverte>>;
+
+// Ce qu'un chargement a trouvé, avant la boîte de confirmation.
+struct TDecouverte {
+  std::string detail;  // texte de stddetail ; vide sans lui
+  std::array<TVoiesDecouvertes, 4> voies;  // par genre : EA, SA, EB, SB
+};
+
+// Les étapes que d'autres sous-systèmes branchent sur la séquence.
 struct TEtapesChargement {
   std::function<void()> remiseTransformations;  // tout début : transformations remises à « x »
+  // Voies découvertes et montrées, juste avant la boîte de confirmation.
+  std::function<void(const TDecouverte&)> voiesDecouvertes;
   std::function<void()> liaisonFichiers;        // toute fin : liaison des fichiers d'échange
 };
 
@@ -20,13 +41,18 @@ struct TEtapesChargement {
 void choixpiloteClick(TLumoCommun& etat, common::IFenetre& fenetre,
                       const TEtapesChargement& etapes);
 
-// Découverte d'un genre de voies : sans point de nom, la page reste telle quelle ; sinon ses
-// voies sont désactivées, puis chaque indice nommé qui a une place est nommé et activé
-// (les sorties analogiques reçoivent en plus leur valeur relue).
-void DecouvreEA(TLumoCommun& etat, common::IFenetre& fenetre);
-void DecouvreSA(TLumoCommun& etat, common::IFenetre& fenetre);
-void DecouvreEB(TLumoCommun& etat, common::IFenetre& fenetre);
-void DecouvreSB(TLumoCommun& etat, common::IFenetre& fenetre);
+// Découverte d'un genre de voies, sans fenêtre : le nom de chaque indice est demandé jusqu'au
+// premier sans nom ; un indice qui a sa place est redemandé pour son texte (et relu, pour
+// une sortie analogique).
+TVoiesDecouvertes DecouvreEA(const TPilote& pilote);
+TVoiesDecouvertes DecouvreSA(const TPilote& pilote);
+TVoiesDecouvertes DecouvreEB(const TPilote& pilote);
+TVoiesDecouvertes DecouvreSB(const TPilote& pilote);
+
+// Ce que la fenêtre montre d'une découverte : sans point de nom, la page reste telle quelle ;
+// sinon ses voies sont désactivées, puis chaque voie découverte est nommée et activée (les
+// sorties analogiques reçoivent en plus leur valeur relue, avec 5 décimales).
+void MontreVoies(common::TGenre genre, const TVoiesDecouvertes& voies, common::IFenetre& fenetre);
 
 // Un pilote qui nomme sans fin ne doit pas bloquer la fenêtre : la découverte d'un genre
 // s'arrête après ce nombre d'indices, bien au-delà de toute interface réelle.

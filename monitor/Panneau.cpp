@@ -9,25 +9,20 @@
 
 namespace monitor {
 
-// Les tables du moteur sont remplies au démarrage (main), avant toute compilation.
-TPanneau::TPanneau(common::IFenetre& fenetre)
-    : fenetre_(fenetre), temoin_(fenetre), fichiers_(etat_, fenetre) {
-  // La nouvelle marche part quand les voies sont découvertes, avant la boîte de confirmation :
-  // un pilote chargé au démarrage montre ses courbes sans attendre qu'on y réponde.
-  temoin_.FixeAvantConfirmation([this] { ChargementTermine(); });
-}
+TPanneau::TPanneau(common::IFenetre& fenetre) : fenetre_(fenetre), fichiers_(etat_, fenetre) {}
 
 void TPanneau::choixpiloteClick() {
-  // La séquence parle à la fenêtre par le témoin, qui garde titre et noms au passage.
-  temoin_.NouveauChargement();
-  driver::choixpiloteClick(etat_, temoin_,
+  driver::choixpiloteClick(etat_, fenetre_,
                            {[this] { RemiseTransformations(transformations_); },
+                            [this](const driver::TDecouverte& d) { ChargementTermine(d); },
                             [this] { fichiers_.LieFichiers(); }});
 }
 
-void TPanneau::ChargementTermine() {
+// La nouvelle marche part quand les voies sont découvertes, avant la boîte de confirmation :
+// un pilote chargé au démarrage montre ses courbes sans attendre qu'on y réponde.
+void TPanneau::ChargementTermine(const driver::TDecouverte& decouverte) {
+  modele_.Place(decouverte);
   ++chargements_;
-  detail_ = temoin_.Titre();
   debutMarche_ = std::chrono::steady_clock::now();
   SignaleVoies();
 }
@@ -44,10 +39,10 @@ void TPanneau::Timer1Timer() {
     releve.instant = std::chrono::system_clock::now();
     releve.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debutMarche_).count();
   }
-  ScruteEA(pilote, transformations_, fenetre_, note);
-  ScruteSA(pilote, transformations_, fenetre_, note);
-  ScruteEB(pilote, fenetre_, note);
-  ScruteSB(pilote, fenetre_, note);
+  ScruteEA(pilote, modele_, transformations_, fenetre_, note);
+  ScruteSA(pilote, modele_, transformations_, fenetre_, note);
+  ScruteEB(pilote, modele_, fenetre_, note);
+  ScruteSB(pilote, modele_, fenetre_, note);
   // Le relevé part avant les fichiers : une boîte d'erreur de fichier ne le retient pas, et
   // les fichiers ne changent rien à ce que le tic a scruté.
   if (note != nullptr) observateurReleves_(releve);
@@ -56,14 +51,14 @@ void TPanneau::Timer1Timer() {
 
 void TPanneau::valeurEADblClick(int i) {
   const std::string avant = i >= 0 && i < 8 ? transformations_.formuleEA[i] : std::string();
-  monitor::valeurEADblClick(transformations_, fenetre_, i);
+  monitor::valeurEADblClick(transformations_, modele_, fenetre_, i);
   if (i >= 0 && i < 8 && transformations_.formuleEA[i] != avant) SignaleVoies();
 }
 
-void TPanneau::TabSAShow() { monitor::TabSAShow(etat_.pilote, fenetre_); }
+void TPanneau::TabSAShow() { monitor::TabSAShow(etat_.pilote, modele_, fenetre_); }
 
 void TPanneau::boutonsbClick(int k) {
-  if (const std::optional<int32_t> nouveau = BasculeSB(etat_.pilote, fenetre_, k))
+  if (const std::optional<int32_t> nouveau = BasculeSB(etat_.pilote, modele_, k))
     fichiers_.EcritEtatSB(k, *nouveau);
 }
 
@@ -88,11 +83,11 @@ TDescriptionVoies TPanneau::DescriptionVoies() const {
   TDescriptionVoies description;
   description.chargement = chargements_;
   if (chargements_ == 0) return description;  // aucune voie n'a encore été placée
-  description.detail = detail_;
+  description.detail = modele_.Detail();
   for (common::TGenre genre : {common::TGenre::EA, common::TGenre::SA, common::TGenre::EB, common::TGenre::SB}) {
     for (int i = 0; i < common::NbPlaces(genre); ++i) {
-      if (!fenetre_.VoieActive(genre, i)) continue;
-      TVoieDecrite voie{genre, i, temoin_.Nom(genre, i), {}};
+      if (!modele_.Existe(genre, i)) continue;
+      TVoieDecrite voie{genre, i, modele_.Nom(genre, i), {}};
       if (genre == common::TGenre::EA) voie.formule = transformations_.formuleEA[i];
       description.voies.push_back(std::move(voie));
     }

@@ -10,7 +10,7 @@
 #include "driver/ulumocommun.h"
 #include "exchange/Fichiers.h"
 #include "monitor/DescriptionVoies.h"
-#include "monitor/FenetreTemoin.h"
+#include "monitor/ModeleVoies.h"
 #include "monitor/Releve.h"
 #include "monitor/Transformations.h"
 
@@ -39,8 +39,9 @@ class TPanneau {
   // est attaché si un chargement a déjà eu lieu.
   void ObserveReleves(TObservateurReleves observateur);
   void ObserveVoies(TObservateurVoies observateur);
-  // Voies actives de la fenêtre, noms et titre du dernier chargement, formules en vigueur.
+  // Voies existantes, noms et titre du dernier chargement, formules en vigueur.
   TDescriptionVoies DescriptionVoies() const;
+  const TModeleVoies& Modele() const { return modele_; }
 
   driver::TLumoCommun& Etat() { return etat_; }
   const TTransformations& Transformations() const { return transformations_; }
@@ -50,17 +51,16 @@ class TPanneau {
   const expression::TDefFonction& fonctionSA(int i) const { return transformations_.fonctionSA.at(i); }
 
  private:
-  void ChargementTermine();
+  void ChargementTermine(const driver::TDecouverte& decouverte);
   void SignaleVoies();
 
   common::IFenetre& fenetre_;
-  TFenetreTemoin temoin_;  // la fenêtre vue par la séquence de chargement
+  TModeleVoies modele_;
   driver::TLumoCommun etat_;
   TTransformations transformations_;
   exchange::TFichiers fichiers_;
 
   uint64_t chargements_ = 0;  // chargements terminés
-  std::string detail_;        // titre donné par le dernier chargement terminé
   std::chrono::steady_clock::time_point debutMarche_ = std::chrono::steady_clock::now();
   TObservateurReleves observateurReleves_;
   TObservateurVoies observateurVoies_;

@@ -6,11 +6,11 @@ namespace monitor {
 
 using common::TGenre;
 
-void ScruteEA(const driver::TPilote& pilote, TTransformations& t, common::IFenetre& fenetre,
-              TReleve* releve) {
+void ScruteEA(const driver::TPilote& pilote, const TModeleVoies& modele, TTransformations& t,
+              common::IFenetre& fenetre, TReleve* releve) {
   if (pilote.stdead == nullptr) return;  // les étiquettes gardent leur légende
   for (int i = 0; i < 8; ++i) {
-    if (!fenetre.VoieActive(TGenre::EA, i)) continue;
+    if (!modele.Existe(TGenre::EA, i)) continue;
     const double x = pilote.stdead(i);
     // Une erreur de calcul ici est fatale (ModeFatal est vrai hors compilation).
     const double y = expression::Evalue1(t.fonctionEA[i], x);
@@ -20,11 +20,11 @@ void ScruteEA(const driver::TPilote& pilote, TTransformations& t, common::IFenet
   }
 }
 
-void ScruteSA(const driver::TPilote& pilote, TTransformations& t, common::IFenetre& fenetre,
-              TReleve* releve) {
+void ScruteSA(const driver::TPilote& pilote, const TModeleVoies& modele, TTransformations& t,
+              common::IFenetre& fenetre, TReleve* releve) {
   if (pilote.stdsad == nullptr) return;  // rien à envoyer : rien n'est évalué
   for (int i = 0; i < 4; ++i) {
-    if (!fenetre.VoieActive(TGenre::SA, i)) continue;
+    if (!modele.Existe(TGenre::SA, i)) continue;
     const double v = common::EntierDeTexte(fenetre.TexteSA(i));
     const double w = expression::Evalue1(t.fonctionSA[i], v);
     ++t.evaluations;
@@ -33,20 +33,22 @@ void ScruteSA(const driver::TPilote& pilote, TTransformations& t, common::IFenet
   }
 }
 
-void ScruteEB(const driver::TPilote& pilote, common::IFenetre& fenetre, TReleve* releve) {
+void ScruteEB(const driver::TPilote& pilote, const TModeleVoies& modele, common::IFenetre& fenetre,
+              TReleve* releve) {
   if (pilote.stdeb == nullptr) return;  // couleurs inchangées
   for (int i = 0; i < 8; ++i) {
-    if (!fenetre.VoieActive(TGenre::EB, i)) continue;
+    if (!modele.Existe(TGenre::EB, i)) continue;
     const int32_t etat = pilote.stdeb(i);
     fenetre.ColoreVoie(TGenre::EB, i, common::CouleurEtat(etat));
     if (releve != nullptr) releve->NoteEB(i, etat);
   }
 }
 
-void ScruteSB(const driver::TPilote& pilote, common::IFenetre& fenetre, TReleve* releve) {
+void ScruteSB(const driver::TPilote& pilote, const TModeleVoies& modele, common::IFenetre& fenetre,
+              TReleve* releve) {
   if (pilote.stdrsb == nullptr) return;  // sans relecture, ni couleur ni renvoi
   for (int i = 0; i < 8; ++i) {
-    if (!fenetre.VoieActive(TGenre::SB, i)) continue;
+    if (!modele.Existe(TGenre::SB, i)) continue;
     int32_t etat = pilote.stdrsb(i);
     fenetre.ColoreVoie(TGenre::SB, i, common::CouleurEtat(etat));
     // Relu une seconde fois pour l'envoi, et renvoyé sans être ramené à 0 ou 1.

@@ -15,8 +15,9 @@ void RemiseTransformations(TTransformations& t) {
   }
 }
 
-void valeurEADblClick(TTransformations& t, common::IFenetre& fenetre, int i) {
-  if (i < 0 || i >= 8 || !fenetre.VoieActive(common::TGenre::EA, i)) return;
+void valeurEADblClick(TTransformations& t, const TModeleVoies& modele, common::IFenetre& fenetre,
+                      int i) {
+  if (!modele.Existe(common::TGenre::EA, i)) return;
   // Pendant la boîte, les tics continuent avec la transformation en vigueur.
   t.formuleEA[i] = fenetre.DemandeTexte("Fonction de transformation EA" + common::TexteEntier(i),
                                         "entrez la nouvelle valeur", t.formuleEA[i]);

@@ -8,6 +8,7 @@
 
 #include "common/Fenetre.h"
 #include "expression/DefFonction.h"
+#include "monitor/ModeleVoies.h"
 
 namespace monitor {
 
@@ -23,9 +24,10 @@ struct TTransformations {
 // et sont compilées, entrées 0 à 7 puis sorties 0 à 3.
 void RemiseTransformations(TTransformations& t);
 
-// Double clic sur la valeur de l'entrée analogique i : la formule est demandée, gardée
+// Double clic sur la valeur de l'entrée analogique i, qui existe : la formule est demandée, gardée
 // entière, et compilée de nouveau (même après « Annuler »). Une formule refusée par le
 // moteur devient x sans message ; son texte est reproposé au double clic suivant.
-void valeurEADblClick(TTransformations& t, common::IFenetre& fenetre, int i);
+void valeurEADblClick(TTransformations& t, const TModeleVoies& modele, common::IFenetre& fenetre,
+                      int i);
 
 }  // namespace monitor

@@ -1,0 +1,36 @@
+// Modèle des voies, tenu par le panneau : ce que le dernier chargement a découvert (détail,
+// existence et nom de chaque voie). Les fenêtres le montrent ; la scrutation, les contrôles,
+// l'historique et la vue web le lisent, jamais une fenêtre.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/Voies.h"
+#include "driver/Chargement.h"
+
+namespace monitor {
+
+struct TVoieModele {
+  bool existe = false;  // découverte ; seules les voies existantes sont scrutées
+  std::string nom;      // dernier nom donné par un pilote, gardé quand la voie disparaît
+};
+
+class TModeleVoies {
+ public:
+  // Fin de la découverte d'un chargement. Un genre sans point de nom reste tel qu'il était,
+  // voies existantes comprises ; sinon ses voies disparaissent, puis chaque voie découverte
+  // existe sous son nom. Une voie qu'un nouveau chargement ne nomme plus garde son nom.
+  void Place(const driver::TDecouverte& decouverte);
+
+  bool Existe(common::TGenre genre, int i) const;
+  const std::string& Nom(common::TGenre genre, int i) const;
+  // Texte de stddetail du dernier chargement, vide sans lui.
+  const std::string& Detail() const { return detail_; }
+
+ private:
+  std::string detail_;
+  std::array<std::array<TVoieModele, 8>, 4> voies_;  // [genre][indice] ; SA : 0 à 3
+};
+
+}  // namespace monitor
