@@ -149,7 +149,6 @@ class TRapports : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  expression::InitialiseExpression();
   for (const TFormule& f : Formules) {
     benchmark::RegisterBenchmark(("Evalue1/" + std::string(f.nom)).c_str(), Evalue1Banc, f);
     benchmark::RegisterBenchmark(("routines/" + std::string(f.nom)).c_str(), RoutinesBanc, f);

@@ -21,7 +21,6 @@
 
 #include <time.h>
 
-#include "expression/Tables.h"
 #include "historique/Historique.h"
 #include "monitor/Panneau.h"
 #include "web/Serveur.h"
@@ -64,7 +63,6 @@ struct TBanc {
   monitor::TPanneau panneau{fenetre};
   historique::THistorique historique;
   TBanc() {
-    expression::InitialiseExpression();
     panneau.choixpiloteClick();
   }
   void Branche() {

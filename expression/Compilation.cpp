@@ -1,9 +1,7 @@
 // Compilation d'un arbre en étapes : les sous-arbres constants repliés, chaque opérande
 // constant préparé pour le chemin rapide de son étape.
 #include <algorithm>
-#include <array>
 #include <climits>
-#include <string_view>
 #include <vector>
 
 #include "expression/EntreesRapides.h"
@@ -18,36 +16,6 @@ namespace {
 
 using namespace programme;
 using rapide::TConstante;
-
-// Premier code des cinq d'une opération, dans l'ordre de Operateurs (« +-*/^%>< »).
-constexpr TCode PremierCode[NombreOperateurs] = {
-    SommePile, DifferencePile, ProduitPile, QuotientPile,
-    PuissancePile, ModuloPile, MaximumPile, MinimumPile,
-};
-
-// Code de l'étape d'une fonction d'indice i ; ChargeConstante (jamais employé ici) pour une
-// fonction qui rend son argument.
-TCode CodeFonction(int i) {
-  static const std::array<TCode, NombreFonctions + 1> codes = [] {
-    std::array<TCode, NombreFonctions + 1> c{};
-    for (int k = 1; k <= NombreFonctions; ++k) {
-      const std::string_view nom = NomsFonctions[k];
-      c[k] = nom == "ABS"    ? FonctionAbs
-             : nom == "SIN"  ? FonctionSin
-             : nom == "COS"  ? FonctionCos
-             : nom == "INT"  ? FonctionInt
-             : nom == "FRAC" ? FonctionFrac
-             : nom == "SQRT" ? FonctionRacine
-             : nom == "SQR"  ? FonctionCarre
-             : nom == "LN"   ? FonctionLn
-             : nom == "EXP"  ? FonctionExp
-             : nom == "CONJ" || nom == "RE" ? ChargeConstante
-                                            : FonctionRoutine;
-    }
-    return c;
-  }();
-  return codes[i];
-}
 
 // Résultat d'un sous-arbre compilé : une feuille (rien n'est émis) ou l'accumulateur.
 struct TOperande {
@@ -101,14 +69,14 @@ class TCompilateur {
       ok_ = false;
       return o;
     }
-    const TCode code = CodeFonction(i);
-    if (code == ChargeConstante) return o;  // CONJ, RE
+    const TLigneFonction& f = TableFonctions[i - 1];
+    if (f.etape == FonctionIdentite) return o;  // CONJ, RE
     if (o.genre == TOperande::Constante) {
       double r;
-      if (Replie([&] { return RoutinesFonctions[i](o.valeur); }, r)) return {TOperande::Constante, r};
+      if (Replie([&] { return f.routine(o.valeur); }, r)) return {TOperande::Constante, r};
     }
     Charge(o);
-    Emet(code, static_cast<uint8_t>(i));
+    Emet(f.etape, static_cast<uint8_t>(i));
     return {TOperande::Accumulateur};
   }
 
@@ -121,8 +89,8 @@ class TCompilateur {
       ok_ = false;
       return g;
     }
-    const TRoutine2 routine = RoutinesOperateurs[op];
-    const TCode premier = PremierCode[op - 1];
+    const TRoutine2 routine = TableOperateurs[op - 1].routine;
+    const TCode premier = TableOperateurs[op - 1].etape;
     if (g.genre == TOperande::Constante && d.genre == TOperande::Constante) {
       double r;
       if (Replie([&] { return routine(g.valeur, d.valeur); }, r)) return {TOperande::Constante, r};
@@ -132,36 +100,37 @@ class TCompilateur {
       etapes_.emplace(etapes_.begin() + static_cast<ptrdiff_t>(apresGauche))->code = Empile;
       Emet(premier + DecalagePile);
     } else if (d.genre == TOperande::Accumulateur) {
-      AvecOperande(op, premier, g, true);
+      AvecOperande(premier, g, true);
     } else if (g.genre == TOperande::Constante && d.genre == TOperande::Variable) {
       // Deux feuilles : la variable dans l'accumulateur, la constante préparée.
       Charge(d);
-      AvecOperande(op, premier, g, true);
+      AvecOperande(premier, g, true);
     } else {
       Charge(g);
-      AvecOperande(op, premier, d, false);
+      AvecOperande(premier, d, false);
     }
     return {TOperande::Accumulateur};
   }
 
-  // Étape « accumulateur op o » (gauche faux) ou « o op accumulateur » (gauche vrai).
-  void AvecOperande(int op, TCode premier, const TOperande& o, bool gauche) {
+  // Étape « accumulateur op o » (gauche faux) ou « o op accumulateur » (gauche vrai), premier
+  // étant le premier code de l'opération.
+  void AvecOperande(TCode premier, const TOperande& o, bool gauche) {
     if (o.genre == TOperande::Variable)
       return Emet(premier + (gauche ? DecalageVariableG : DecalageVariableD), o.indice);
     const double c = o.valeur;
-    switch (Operateurs[op - 1]) {
-      case '+':
+    switch (premier) {
+      case SommePile:
         return Emet(gauche ? SommeFixeG : SommeFixeD, 0, rapide::PrepareSomme(c));
-      case '-':
+      case DifferencePile:
         if (!gauche) return Emet(DifferenceFixeD, 0, rapide::PrepareSomme(-c));
         break;
-      case '*':
+      case ProduitPile:
         return Emet(gauche ? ProduitFixeG : ProduitFixeD, 0,
                     rapide::PrepareProduit(c, false));
-      case '/':
+      case QuotientPile:
         if (!gauche) return Emet(QuotientFixeD, 0, rapide::PrepareProduit(c, true));
         break;
-      case '^':
+      case PuissancePile:
         if (!gauche && c >= 1 && c <= 15 && c == static_cast<int>(c)) {
           TConstante k;
           k.valeur = c;

@@ -1,5 +1,6 @@
-// Codes des étapes du programme compilé (Programme.h) : la compilation les émet, l'exécution
-// les parcourt.
+// Codes des étapes du programme compilé (Programme.h). La table du vocabulaire (Tables.h) donne
+// l'étape de chaque fonction et de chaque opérateur ; la compilation les émet, l'exécution les
+// parcourt.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,8 @@ enum TCode : uint8_t {
   ChargeVariable,
   Empile,
   Oppose,
-  // Fonctions : les plus courantes en ligne, les autres par leur routine.
+  // Fonctions : les plus courantes en ligne, les autres par leur routine. Une fonction qui
+  // rend son argument n'a pas d'étape : FonctionIdentite n'est jamais émise.
   FonctionAbs,
   FonctionSin,
   FonctionCos,
@@ -36,6 +38,7 @@ enum TCode : uint8_t {
   FonctionLn,
   FonctionExp,
   FonctionRoutine,
+  FonctionIdentite,
   // Opérande constant fixé à la compilation, préparé pour ses chemins rapides.
   SommeFixeD,
   SommeFixeG,
@@ -58,6 +61,9 @@ constexpr int DecalagePile = 0, DecalageVariableG = 1, DecalageVariableD = 2,
 constexpr bool EstOperation(TCode code) {
   return code >= SommePile && (code - SommePile) % 5 == DecalagePile;
 }
+
+// Vrai pour l'étape d'une fonction.
+constexpr bool EstFonction(TCode code) { return code >= FonctionAbs && code <= FonctionIdentite; }
 
 // Profondeur de pile : 80 caractères ne peuvent en demander autant.
 constexpr int TaillePile = 40;

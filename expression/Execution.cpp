@@ -115,7 +115,7 @@ double Reprise(const TEtape* e, double acc, const TVariables& v, TTraceDifferee 
         break;
       case FonctionRoutine:
         t.Entre();
-        acc = RoutinesFonctions[e->indice](acc);
+        acc = TableFonctions[e->indice - 1].routine(acc);
         break;
       case SommeFixeD:
       case SommeFixeG:

@@ -103,7 +103,6 @@ void CompareProgrammeEtArbre(TDefFonction& f, double x) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   static const bool pret = [] {
-    InitialiseExpression();
     runtime::FixeModeFatal(false);
     return true;
   }();

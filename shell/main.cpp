@@ -1,4 +1,4 @@
-// Démarrage : l'état de la trace est statique ; les tables du moteur d'expressions, puis
+// Démarrage : l'état de la trace et le vocabulaire des expressions sont statiques ;
 // l'application (textes de Qt en français), puis Form1, affichée jusqu'à sa fermeture.
 // Ligne de commande : voir fenetre/Options.h.
 #include <QApplication>
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "expression/Tables.h"
 #include "fenetre/Description.h"
 #include "fenetre/Options.h"
 #include "shell/Demarrage.h"
@@ -23,7 +22,6 @@ int main(int argc, char** argv) {
     std::fputs(fenetre::kUsage, stdout);
     return 0;
   }
-  expression::InitialiseExpression();
   QApplication application(argc, argv);  // retire les options de Qt (-platform…)
   const fenetre::TOptions options =
       fenetre::LitOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,4 +1,4 @@
-// Démarrage : l'état de la trace est statique ; les tables du moteur d'expressions, les
+// Démarrage : l'état de la trace et le vocabulaire des expressions sont statiques ; les
 // contrôles communs, puis Form1, affichée jusqu'à sa fermeture. Ligne de commande : voir
 // fenetre/Options.h ; une erreur ou --aide s'affichent dans une boîte. Lancé depuis une console,
 // il y écrit l'adresse des courbes et le message d'un arrêt fatal.
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "expression/Tables.h"
 #include "fenetre/Options.h"
 #include "win32/BoiteOui.h"
 #include "win32/Boucle.h"
@@ -42,7 +41,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int commande) {
     BoiteOui(nullptr, options.erreur.empty() ? MB_ICONINFORMATION : MB_ICONERROR, "Lumo", texte);
     return options.erreur.empty() ? 0 : 2;
   }
-  expression::InitialiseExpression();
   const INITCOMMONCONTROLSEX communs{sizeof communs,
                                      ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&communs);

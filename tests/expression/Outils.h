@@ -42,11 +42,10 @@ inline int64_t CompteNoeuds(const expression::TNoeud* n) {
   return 1 + enfants;
 }
 
-// Tables remplies, rien en attente, mode fatal rétabli après chaque test.
+// Rien en attente, mode fatal rétabli après chaque test.
 class MoteurTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    expression::InitialiseExpression();
     runtime::PrendErreur();
     vivants_ = expression::NoeudsVivants();
   }

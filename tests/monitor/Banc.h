@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "expression/Tables.h"
 #include "monitor/Panneau.h"
 #include "support/FenetreMemoire.h"
 #include "support/Pilotes.h"
@@ -19,7 +18,6 @@ class BancPanneau : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    expression::InitialiseExpression();  // comme au démarrage
     pilote.Efface();
     fenetre.changementSA = [this](int k) { panneau.valeurSAChange(k); };
   }

@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "expression/Tables.h"
 #include "historique/Historique.h"
 #include "monitor/Panneau.h"
 #include "support/FenetreMemoire.h"
@@ -119,7 +118,6 @@ int main(int argc, char** argv) {
     return kSaute;
   }
 
-  expression::InitialiseExpression();
   support::FenetreMemoire fenetre;
   monitor::TPanneau panneau(fenetre);
   historique::THistorique historique;

@@ -15,7 +15,6 @@
 #include "TableVoies.h"
 #include "common/Textes.h"
 #include "driver/Pilote.h"
-#include "expression/Tables.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
 #include "shell/Ulumo1.h"
@@ -107,7 +106,6 @@ class TestChargement : public QObject {
   }
 
  private slots:
-  void initTestCase() { expression::InitialiseExpression(); }  // comme au démarrage
   void init() {
     fenetre = std::make_unique<TForm1>();
     fenetre->show();

@@ -14,7 +14,6 @@
 #include <QtTest>
 
 #include "Repondeur.h"
-#include "expression/Tables.h"
 #include "shell/Ulumo1.h"
 
 namespace {
@@ -56,7 +55,6 @@ class TestCourbes : public QObject {
 
  private slots:
   void initTestCase() {
-    expression::InitialiseExpression();
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &navigateur, "ouvre");
   }
   void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }

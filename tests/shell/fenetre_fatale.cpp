@@ -15,7 +15,6 @@
 #include <QPushButton>
 
 #include "Repondeur.h"
-#include "expression/Tables.h"
 #include "shell/Ulumo1.h"
 #include "support/DossierTemporaire.h"
 
@@ -34,7 +33,6 @@ void Clique(QWidget* boite, const char* texte) {
 // transformation 1/(x-0.5) sur EA0, puis le tic suivant.
 void Programme(const std::string& sortie) {
   if (std::freopen(sortie.c_str(), "w", stdout) == nullptr) std::_Exit(3);
-  expression::InitialiseExpression();
   QApplication application(argc_, argv_);
   TForm1 fenetre;
   fenetre.show();

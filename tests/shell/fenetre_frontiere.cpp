@@ -12,7 +12,6 @@
 
 #include "Repondeur.h"
 #include "TableVoies.h"
-#include "expression/Tables.h"
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
 #include "shell/Ulumo1.h"
@@ -63,7 +62,6 @@ class TestFrontiere : public QObject {
   }
 
  private slots:
-  void initTestCase() { expression::InitialiseExpression(); }  // comme au démarrage
   void init() {
     fenetre = std::make_unique<TForm1>();
     fenetre->show();

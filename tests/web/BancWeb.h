@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "expression/Tables.h"
 #include "historique/Historique.h"
 #include "monitor/Panneau.h"
 #include "support/FenetreMemoire.h"
@@ -20,7 +19,6 @@ namespace essais {
 class BancWeb : public ::testing::Test {
  protected:
   void SetUp() override {
-    expression::InitialiseExpression();  // comme au démarrage
     enregistreur.Efface();
     panneau.ObserveVoies([this](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
     panneau.ObserveReleves([this](const monitor::TReleve& r) { historique.Ajoute(r); });

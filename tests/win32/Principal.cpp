@@ -1,6 +1,5 @@
-// Démarrage des essais de la fenêtre, comme celui du programme : tables du moteur
-// d'expressions et contrôles communs. Sous wine, il faut un écran X (Xvfb) : sans lui la
-// fenêtre se crée mais aucun tic ne lui arrive.
+// Démarrage des essais de la fenêtre, comme celui du programme : contrôles communs. Sous wine,
+// il faut un écran X (Xvfb) : sans lui la fenêtre se crée mais aucun tic ne lui arrive.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,8 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-#include "expression/Tables.h"
 
 namespace {
 
@@ -28,7 +25,6 @@ int main(int argc, char** argv) {
                          "(outils/teste le fait).\n");
     return 1;
   }
-  expression::InitialiseExpression();
   const INITCOMMONCONTROLSEX communs{sizeof communs,
                                      ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&communs);
