@@ -60,10 +60,10 @@ class FenetreBanc : public common::IFenetre {
   void ActiveBoutonFichiers(bool) override {}
   void MontreBoutonFichiers(const std::string&, TCouleur) override {}
   void ActiveVoie(TGenre, int, bool) override {}
-  bool VoieActive(TGenre genre, int i) const override { return i >= 0 && i < common::NbPlaces(genre); }
+  bool VoieActive(TGenre genre, int i) const { return i >= 0 && i < common::NbPlaces(genre); }
   void NommeVoie(TGenre, int, const std::string&) override {}
   void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
-  std::string TexteSA(int i) const override { return textes_[i & 3]; }
+  std::string TexteSA(int i) const { return textes_[i & 3]; }
   void FixeTexteSA(int i, const std::string& texte) override { textes_[i & 3] = texte; }
   void ColoreVoie(TGenre, int, TCouleur) override {}
   std::optional<std::string> DialogueOuvrir(const std::string&) override { return std::nullopt; }

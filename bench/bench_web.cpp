@@ -39,10 +39,10 @@ class FenetreBanc : public common::IFenetre {
   void ActiveBoutonFichiers(bool) override {}
   void MontreBoutonFichiers(const std::string&, TCouleur) override {}
   void ActiveVoie(TGenre genre, int i, bool actif) override { actives_[static_cast<int>(genre)][i & 7] = actif; }
-  bool VoieActive(TGenre genre, int i) const override { return actives_[static_cast<int>(genre)][i & 7]; }
+  bool VoieActive(TGenre genre, int i) const { return actives_[static_cast<int>(genre)][i & 7]; }
   void NommeVoie(TGenre, int, const std::string&) override {}
   void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
-  std::string TexteSA(int i) const override { return textes_[i & 3]; }
+  std::string TexteSA(int i) const { return textes_[i & 3]; }
   void FixeTexteSA(int i, const std::string& texte) override { textes_[i & 3] = texte; }
   void ColoreVoie(TGenre, int, TCouleur) override {}
   std::optional<std::string> DialogueOuvrir(const std::string&) override {

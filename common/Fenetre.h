@@ -1,7 +1,8 @@
-// Frontière entre la logique et la fenêtre. TForm1 la réalise avec Qt, les tests en mémoire.
-// Règles que toute réalisation respecte :
+// Frontière entre la logique et la fenêtre : la fenêtre montre ce que le panneau lui donne et
+// lui rapporte les gestes de l'utilisateur ; la logique ne l'interroge jamais. TForm1 la
+// réalise avec Qt et avec Win32, les tests en mémoire. Règles que toute réalisation respecte :
 // - FixeTexteSA avec un texte différent de celui de l'édition lève son événement de changement,
-//   comme une frappe ; le même texte ne lève rien ;
+//   comme une frappe, avec le nouveau texte ; le même texte ne lève rien ;
 // - un contrôle désactivé ne lève aucun événement de l'utilisateur.
 #pragma once
 
@@ -22,14 +23,10 @@ class IFenetre {
   virtual void ActiveBoutonFichiers(bool actif) = 0;
   virtual void MontreBoutonFichiers(const std::string& legende, TCouleur couleur) = 0;
 
-  // Contrôles des voies. ActiveVoie agit sur tous les contrôles de la voie (nom et valeur) ;
-  // VoieActive lit l'état du contrôle de valeur (étiquette EA, édition SA, étiquette EB,
-  // panneau SB), seul témoin de l'existence de la voie.
+  // Contrôles des voies. ActiveVoie agit sur tous les contrôles de la voie (nom et valeur).
   virtual void ActiveVoie(TGenre genre, int i, bool actif) = 0;
-  virtual bool VoieActive(TGenre genre, int i) const = 0;
   virtual void NommeVoie(TGenre genre, int i, const std::string& nom) = 0;
   virtual void AfficheValeurEA(int i, const std::string& texte) = 0;
-  virtual std::string TexteSA(int i) const = 0;
   virtual void FixeTexteSA(int i, const std::string& texte) = 0;
   virtual void ColoreVoie(TGenre genre, int i, TCouleur couleur) = 0;  // EB et SB
 

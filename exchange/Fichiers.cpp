@@ -112,10 +112,10 @@ bool TFichiers::FichiersSB() {
   return true;
 }
 
-void TFichiers::valeurSAChange(int k) {
+void TFichiers::valeurSAChange(int k, const std::string& texte) {
   // Ni l'activation de l'édition ni le nom de la sortie ne comptent : une liaison vide saute.
   if (!etat_.fichiersActifs || k < 0 || k >= 4 || k == relue_) return;
-  Ecrit(etat_.fichierSA[k], [&] { return fenetre_.TexteSA(k); });
+  Ecrit(etat_.fichierSA[k], [&] { return texte; });
 }
 
 void TFichiers::EcritEtatSB(int k, int32_t etat) {

@@ -22,9 +22,9 @@ class TFichiers {
   // Blocs 5 à 8 du tic, chacun tant que les fichiers sont actifs. Faux quand une erreur
   // d'entrée/sortie a fini le tic (sa boîte a été montrée).
   bool Blocs();
-  // Changement du texte de l'édition de la sortie analogique k : réécrit son fichier, sauf
-  // quand le texte vient de ce fichier.
-  void valeurSAChange(int k);
+  // Changement du texte de l'édition de la sortie analogique k : réécrit son fichier avec ce
+  // texte, sauf quand il vient de ce fichier.
+  void valeurSAChange(int k, const std::string& texte);
   // Étape fichier du clic sur la sortie binaire k : écrit le nouvel état.
   void EcritEtatSB(int k, int32_t etat);
 

@@ -1,8 +1,20 @@
 #include "monitor/ModeleVoies.h"
 
+#include "fenetre/Description.h"
+
 namespace monitor {
 
 using common::TGenre;
+
+TModeleVoies::TModeleVoies() {
+  for (int k = 0; k < 4; ++k) consignes_[k] = fenetre::ControleValeur(TGenre::SA, k)->legende;
+}
+
+bool TModeleVoies::FixeConsigne(int k, const std::string& texte) {
+  if (k < 0 || k >= 4 || consignes_[k] == texte) return false;
+  consignes_[k] = texte;
+  return true;
+}
 
 void TModeleVoies::Place(const driver::TDecouverte& decouverte) {
   detail_ = decouverte.detail;

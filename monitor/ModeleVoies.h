@@ -18,6 +18,8 @@ struct TVoieModele {
 
 class TModeleVoies {
  public:
+  TModeleVoies();
+
   // Fin de la découverte d'un chargement. Un genre sans point de nom reste tel qu'il était,
   // voies existantes comprises ; sinon ses voies disparaissent, puis chaque voie découverte
   // existe sous son nom. Une voie qu'un nouveau chargement ne nomme plus garde son nom.
@@ -25,11 +27,18 @@ class TModeleVoies {
 
   bool Existe(common::TGenre genre, int i) const;
   const std::string& Nom(common::TGenre genre, int i) const;
+  // Consigne de la sortie analogique k : le texte de son édition, tel que tapé ou posé (un
+  // texte posé différent vaut une frappe : la fenêtre rapporte l'un et l'autre). Au départ,
+  // le texte de départ de l'édition.
+  const std::string& Consigne(int k) const { return consignes_.at(k); }
+  // Vrai quand le texte change la consigne.
+  bool FixeConsigne(int k, const std::string& texte);
   // Texte de stddetail du dernier chargement, vide sans lui.
   const std::string& Detail() const { return detail_; }
 
  private:
   std::string detail_;
+  std::array<std::string, 4> consignes_;
   std::array<std::array<TVoieModele, 8>, 4> voies_;  // [genre][indice] ; SA : 0 à 3
 };
 

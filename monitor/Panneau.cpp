@@ -64,7 +64,9 @@ void TPanneau::boutonsbClick(int k) {
 
 void TPanneau::boutonfichiersClick() { fichiers_.boutonfichiersClick(); }
 
-void TPanneau::valeurSAChange(int k) { fichiers_.valeurSAChange(k); }
+void TPanneau::valeurSAChange(int k, const std::string& texte) {
+  if (modele_.FixeConsigne(k, texte)) fichiers_.valeurSAChange(k, texte);
+}
 
 void TPanneau::ObserveReleves(TObservateurReleves observateur) {
   observateurReleves_ = std::move(observateur);

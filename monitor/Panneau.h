@@ -31,7 +31,9 @@ class TPanneau {
   void TabSAShow();
   void boutonsbClick(int k);
   void boutonfichiersClick();
-  void valeurSAChange(int k);
+  // Texte de l'édition de la sortie analogique k changé (frappe, ou texte posé par le
+  // programme, que la fenêtre rapporte de même).
+  void valeurSAChange(int k, const std::string& texte);
 
   // Un seul observateur de chaque sorte ; un observateur vide détache. Celui des relevés est
   // appelé à chaque tic qui a scruté ; celui des voies à la fin de chaque chargement (voies

@@ -25,7 +25,7 @@ void ScruteSA(const driver::TPilote& pilote, const TModeleVoies& modele, TTransf
   if (pilote.stdsad == nullptr) return;  // rien à envoyer : rien n'est évalué
   for (int i = 0; i < 4; ++i) {
     if (!modele.Existe(TGenre::SA, i)) continue;
-    const double v = common::EntierDeTexte(fenetre.TexteSA(i));
+    const double v = common::EntierDeTexte(modele.Consigne(i));
     const double w = expression::Evalue1(t.fonctionSA[i], v);
     ++t.evaluations;
     pilote.stdsad(i, w);  // le réel rendu n'est pas employé

@@ -227,10 +227,10 @@ void TForm1::boutonsb5Click() { panneau_.boutonsbClick(5); }
 void TForm1::boutonsb6Click() { panneau_.boutonsbClick(6); }
 void TForm1::boutonsb7Click() { panneau_.boutonsbClick(7); }
 void TForm1::boutonfichiersClick() { panneau_.boutonfichiersClick(); }
-void TForm1::valeurSA0Change() { panneau_.valeurSAChange(0); }
-void TForm1::valeursA1Change() { panneau_.valeurSAChange(1); }
-void TForm1::valeurSA2Change() { panneau_.valeurSAChange(2); }
-void TForm1::valeurSA3Change() { panneau_.valeurSAChange(3); }
+void TForm1::valeurSA0Change() { panneau_.valeurSAChange(0, TexteSA(0)); }
+void TForm1::valeursA1Change() { panneau_.valeurSAChange(1, TexteSA(1)); }
+void TForm1::valeurSA2Change() { panneau_.valeurSAChange(2, TexteSA(2)); }
+void TForm1::valeurSA3Change() { panneau_.valeurSAChange(3, TexteSA(3)); }
 void TForm1::FormPaint() {}
 void TForm1::SpinEdit1Change() { Timer1->setInterval(SpinEdit1->value()); }
 

@@ -114,10 +114,10 @@ class TForm1 : public QWidget, public common::IFenetre {
   void ActiveBoutonFichiers(bool actif) override;
   void MontreBoutonFichiers(const std::string& legende, common::TCouleur couleur) override;
   void ActiveVoie(common::TGenre genre, int i, bool actif) override;
-  bool VoieActive(common::TGenre genre, int i) const override;
+  bool VoieActive(common::TGenre genre, int i) const;
   void NommeVoie(common::TGenre genre, int i, const std::string& nom) override;
   void AfficheValeurEA(int i, const std::string& texte) override;
-  std::string TexteSA(int i) const override;
+  std::string TexteSA(int i) const;
   void FixeTexteSA(int i, const std::string& texte) override;
   void ColoreVoie(common::TGenre genre, int i, common::TCouleur couleur) override;
   std::optional<std::string> DialogueOuvrir(const std::string& nomPropose) override;

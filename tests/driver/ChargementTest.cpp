@@ -312,7 +312,7 @@ TEST_F(Chargement, FichierQuiNestPasUneBibliotheque) {
 
 TEST_F(Chargement, RelectureDesSortiesAnalogiquesEtChangements) {
   std::vector<int> changes;
-  fenetre.changementSA = [&](int k) { changes.push_back(k); };
+  fenetre.changementSA = [&](int k, const std::string&) { changes.push_back(k); };
   enregistreur.Voies(TGenre::SA, 3);
   enregistreur.Valeur(TGenre::SA, 0, 1.5);
   enregistreur.Valeur(TGenre::SA, 1, -0.25);

@@ -14,7 +14,7 @@ using support::FenetreMemoire;
 TEST(FenetreMemoire, UnTexteDifferentLeveLeChangementUneFrappeSurEditionInactiveNon) {
   FenetreMemoire fenetre;
   std::vector<std::string> changes;
-  fenetre.changementSA = [&](int k) { changes.push_back(std::to_string(k) + fenetre.TexteSA(k)); };
+  fenetre.changementSA = [&](int k, const std::string&) { changes.push_back(std::to_string(k) + fenetre.TexteSA(k)); };
   const struct {
     const char* cas;
     bool parProgramme;  // sinon frappe de l'utilisateur

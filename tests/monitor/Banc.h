@@ -19,7 +19,9 @@ class BancPanneau : public ::testing::Test {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     pilote.Efface();
-    fenetre.changementSA = [this](int k) { panneau.valeurSAChange(k); };
+    fenetre.changementSA = [this](int k, const std::string& texte) {
+      panneau.valeurSAChange(k, texte);
+    };
   }
 
   // Choisit le pilote construit « nom » dans le dialogue ; le journal repart de la fin du

@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
 
   support::FenetreMemoire fenetre;
   monitor::TPanneau panneau(fenetre);
+  fenetre.changementSA = [&](int k, const std::string& texte) { panneau.valeurSAChange(k, texte); };
   historique::THistorique historique;
   panneau.ObserveVoies([&](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
   panneau.ObserveReleves([&](const monitor::TReleve& r) { historique.Ajoute(r); });

@@ -15,6 +15,7 @@
 #include "shell/TEtiquette.h"
 #include "shell/TPanneauBouton.h"
 #include "shell/Ulumo1.h"
+#include "support/Pilotes.h"
 
 using common::TCouleur;
 using common::TGenre;
@@ -184,15 +185,24 @@ class TestFrontiere : public QObject {
   // Un contrôle inactif ne lève aucun événement de l'utilisateur.
   void evenementsDesControlesActifsSeulement() {
     // Le double clic d'une valeur active ouvre la saisie de sa transformation.
-    TRepondeur repondeur;
-    QStringList titres;
-    for (int n = 0; n < 2; ++n)
-      repondeur.Ajoute([&](QWidget* boite) { titres << boite->windowTitle(); });
     auto* etiquette = static_cast<TEtiquette*>(Controle("valeurEA4"));
     QSignalSpy doubles(etiquette, &TEtiquette::doubleClic);
     QTest::mouseDClick(etiquette, Qt::LeftButton);
     QCOMPARE(doubles.count(), 0);
-    fenetre->ActiveVoie(TGenre::EA, 4, true);
+    // L'entrée 4 existe quand un pilote la nomme : le simulateur, chargé.
+    {
+      TRepondeur confirmation;
+      confirmation.Ajoute([](QWidget* boite) {
+        QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Oui")), Qt::LeftButton);
+      });
+      fenetre->ChargeAuDepart(support::CheminPilote("simulateur"));
+      QCOMPARE(confirmation.Donnees(), 1);
+    }
+    fenetre->ActiveBoutonFichiers(false);  // pour l'essai des clics plus bas
+    TRepondeur repondeur;
+    QStringList titres;
+    for (int n = 0; n < 2; ++n)
+      repondeur.Ajoute([&](QWidget* boite) { titres << boite->windowTitle(); });
     QTest::mouseDClick(etiquette, Qt::LeftButton);
     QCOMPARE(doubles.count(), 1);
     QTest::mouseDClick(etiquette, Qt::RightButton);

@@ -96,7 +96,7 @@ void FenetreMemoire::Tape(int i, const std::string& texte) {
   if (!edition.actif || edition.valeur == texte) return;
   Note("Tape(" + std::to_string(i) + "," + texte + ")");
   edition.valeur = texte;
-  if (changementSA) changementSA(i);
+  if (changementSA) changementSA(i, texte);
 }
 
 void FenetreMemoire::FixeTitre(const std::string& titre) {
@@ -145,7 +145,7 @@ void FenetreMemoire::FixeTexteSA(int i, const std::string& texte) {
   if (edition.valeur == texte) return;
   edition.valeur = texte;
   // Le texte posé par le programme vaut une frappe, l'édition fût-elle désactivée.
-  if (changementSA) changementSA(i);
+  if (changementSA) changementSA(i, texte);
 }
 
 void FenetreMemoire::ColoreVoie(TGenre genre, int i, TCouleur couleur) {

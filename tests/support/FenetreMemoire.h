@@ -70,8 +70,9 @@ class FenetreMemoire : public common::IFenetre {
   void AnnuleTexte() { reponsesTexte_.emplace_back(std::nullopt); }  // « Annuler »
 
   // --- Événements.
-  // Changement de l'édition SA i, levé par FixeTexteSA avec un texte différent et par Tape.
-  std::function<void(int)> changementSA;
+  // Changement de l'édition SA i, avec son nouveau texte, levé par FixeTexteSA avec un texte
+  // différent et par Tape.
+  std::function<void(int, const std::string&)> changementSA;
   // Appelé dans chaque dialogue modal, avant sa réponse : les tics de la boucle imbriquée.
   std::function<void()> pendantDialogue;
   // Frappe de l'utilisateur dans l'édition SA i : sans effet quand elle est désactivée.
@@ -83,10 +84,10 @@ class FenetreMemoire : public common::IFenetre {
   void ActiveBoutonFichiers(bool actif) override;
   void MontreBoutonFichiers(const std::string& legende, common::TCouleur couleur) override;
   void ActiveVoie(common::TGenre genre, int i, bool actif) override;
-  bool VoieActive(common::TGenre genre, int i) const override;
+  bool VoieActive(common::TGenre genre, int i) const;
   void NommeVoie(common::TGenre genre, int i, const std::string& nom) override;
   void AfficheValeurEA(int i, const std::string& texte) override;
-  std::string TexteSA(int i) const override;
+  std::string TexteSA(int i) const;
   void FixeTexteSA(int i, const std::string& texte) override;
   void ColoreVoie(common::TGenre genre, int i, common::TCouleur couleur) override;
   std::optional<std::string> DialogueOuvrir(const std::string& nomPropose) override;

@@ -11,6 +11,7 @@
 #include "Repondeur.h"
 #include "shell/TableVoies.h"
 #include "support/DossierTemporaire.h"
+#include "support/Pilotes.h"
 #include "win32/BoiteSaisie.h"
 #include "win32/Larges.h"
 
@@ -189,12 +190,6 @@ void CALLBACK FermeMenu(HWND, UINT, UINT_PTR, DWORD) {
 
 TEST_F(Frontiere, EvenementsDesControlesActifsSeulement) {
   TEspion espion(Handle());
-  TRepondeur repondeur;
-  std::vector<std::string> titres;
-  repondeur.Ajoute([&](HWND boite) {
-    titres.push_back(Texte(boite));
-    Touche(VK_ESCAPE);
-  });
 
   // Le double clic d'une valeur active ouvre la saisie de sa transformation ; pas celui du
   // bouton droit.
@@ -204,7 +199,20 @@ TEST_F(Frontiere, EvenementsDesControlesActifsSeulement) {
   DoubleClic(valeur);
   Digere();
   EXPECT_EQ(espion.Commandes(id, STN_DBLCLK), 0);
-  fenetre->ActiveVoie(TGenre::EA, 4, true);
+  // L'entrée 4 existe quand un pilote la nomme : le simulateur, chargé.
+  {
+    TRepondeur confirmation;
+    confirmation.Ajoute([](HWND boite) { TRepondeur::Clique(boite, "&Oui"); });
+    fenetre->ChargeAuDepart(support::CheminPilote("simulateur"));
+    ASSERT_EQ(confirmation.Donnees(), 1);
+  }
+  fenetre->ActiveBoutonFichiers(false);  // pour l'essai des clics plus bas
+  TRepondeur repondeur;
+  std::vector<std::string> titres;
+  repondeur.Ajoute([&](HWND boite) {
+    titres.push_back(Texte(boite));
+    Touche(VK_ESCAPE);
+  });
   DoubleClic(valeur);
   ASSERT_TRUE(Attend([&] { return repondeur.Donnees() == 1 && !TRepondeur::BoiteOuverte(); }));
   EXPECT_EQ(espion.Commandes(id, STN_DBLCLK), 1);
