@@ -132,8 +132,10 @@ int FermeEtRemplace(TDescripteur fd, const std::string& temporaire, const std::s
   int erreur = FermeEcrit(fd);
   if (erreur == 0 && (!depart || !arrivee)) erreur = ERROR_INVALID_NAME;
   // Un autre programme qui lit la cible à cet instant empêche de la remplacer : on réessaie
-  // pendant 50 ms au plus (une lecture dure bien moins), puis l'erreur est rapportée.
-  const ULONGLONG limite = ::GetTickCount64() + 50;
+  // pendant 150 ms au plus, moins qu'un tic (une lecture dure bien moins, mais un lecteur
+  // suspendu par une machine chargée peut tenir le fichier des dizaines de ms), puis l'erreur
+  // est rapportée.
+  const ULONGLONG limite = ::GetTickCount64() + 150;
   for (int essai = 0; erreur == 0; ++essai) {
     if (::MoveFileExW(depart->c_str(), arrivee->c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
     const int echec = Derniere();
