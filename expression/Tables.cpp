@@ -11,6 +11,6 @@ double Int(double x) { return std::trunc(x); }
 double Sin(double x) { return std::sin(x); }
 double Identite(double x) { return x; }
 double Zero(double x) { return std::isnan(x) ? x : 0; }
-double Arg(double x) { return x < 0 ? Pi : std::isnan(x) ? x : 0; }
+double Arg(double x) { return x < 0 ? ReelPi : std::isnan(x) ? x : 0; }
 
 }  // namespace expression::routines

@@ -50,9 +50,9 @@ struct TLigneOperateur {
 };
 
 // Le réel 64 bits le plus proche de pi.
-inline constexpr double Pi = std::bit_cast<double>(UINT64_C(0x400921FB54442D18));
+inline constexpr double ReelPi = std::bit_cast<double>(UINT64_C(0x400921FB54442D18));
 // Celui de e, tel que le rend runtime::ValeurE (vérifié par les essais).
-inline constexpr double E = std::bit_cast<double>(UINT64_C(0x4005BF0A8B145769));
+inline constexpr double ReelE = std::bit_cast<double>(UINT64_C(0x4005BF0A8B145769));
 
 // ---- La table.
 
@@ -84,8 +84,8 @@ inline constexpr TLigneFonction TableFonctions[] = {
 };
 
 inline constexpr TLigneConstante TableConstantes[] = {
-    {"E", E},
-    {"PI", Pi},
+    {"E", ReelE},
+    {"PI", ReelPi},
 };
 
 // Dans l'ordre de leurs indices ; la grammaire (Analyse.cpp) fixe leurs priorités.
@@ -111,7 +111,9 @@ class TColonne {
  public:
   using value_type = std::remove_cvref_t<decltype(Table[0].*Champ)>;
   static constexpr size_t size() { return std::size(Table) + 1; }
-  constexpr value_type operator[](size_t i) const { return i == 0 ? value_type{} : Table[i - 1].*Champ; }
+  constexpr value_type operator[](size_t i) const {
+    return i == 0 ? value_type{} : Table[i - 1].*Champ;
+  }
 };
 
 inline constexpr TColonne<TableFonctions, &TLigneFonction::nom> NomsFonctions{};
@@ -151,7 +153,8 @@ inline constexpr auto IndicesDeSymbole = [] {
 }();
 inline constexpr auto RoutinesDeSymbole = [] {
   std::array<TRoutine2, 256> t{};
-  for (const TLigneOperateur& o : TableOperateurs) t[static_cast<unsigned char>(o.symbole)] = o.routine;
+  for (const TLigneOperateur& o : TableOperateurs)
+    t[static_cast<unsigned char>(o.symbole)] = o.routine;
   return t;
 }();
 
@@ -163,7 +166,9 @@ inline constexpr std::string_view Operateurs(tables::Symboles.data(), tables::Sy
 // ---- Recherche par le nom.
 
 // Indice 1 à 8 du caractère dans Operateurs, 0 s'il n'y est pas.
-constexpr int IndiceOperateur(char c) { return tables::IndicesDeSymbole[static_cast<unsigned char>(c)]; }
+constexpr int IndiceOperateur(char c) {
+  return tables::IndicesDeSymbole[static_cast<unsigned char>(c)];
+}
 // Routine de l'opérateur noté c, nullptr si c n'est pas dans Operateurs.
 constexpr TRoutine2 RoutineOperateur(char c) {
   return tables::RoutinesDeSymbole[static_cast<unsigned char>(c)];
@@ -210,7 +215,8 @@ constexpr bool TableCoherente() {
   for (int i = 0; i < NombreOperateurs; ++i) {
     const TLigneOperateur& o = TableOperateurs[i];
     if (o.routine == nullptr || !programme::EstOperation(o.etape)) return false;
-    if (IndiceOperateur(o.symbole) != i + 1 || RoutineOperateur(o.symbole) != o.routine) return false;
+    if (IndiceOperateur(o.symbole) != i + 1 || RoutineOperateur(o.symbole) != o.routine)
+      return false;
     // Une opération du programme par opérateur.
     for (int j = 0; j < i; ++j)
       if (TableOperateurs[j].etape == o.etape) return false;

@@ -44,7 +44,8 @@ TEST_F(TablesTest, IndicesDansLOrdreConnu) {
   EXPECT_EQ(NomsConstantes[2], "PI");
   ASSERT_EQ(NombreOperateurs, 8);
   EXPECT_EQ(Operateurs, "+-*/^%><");
-  for (int i = 1; i <= NombreOperateurs; ++i) EXPECT_EQ(RoutinesOperateurs[i], RoutinesDansLOrdre[i - 1]) << i;
+  for (int i = 1; i <= NombreOperateurs; ++i)
+    EXPECT_EQ(RoutinesOperateurs[i], RoutinesDansLOrdre[i - 1]) << i;
   // L'entrée 0 n'est rien.
   EXPECT_EQ(NomsFonctions[0], "");
   EXPECT_EQ(RoutinesFonctions[0], nullptr);
@@ -53,7 +54,8 @@ TEST_F(TablesTest, IndicesDansLOrdreConnu) {
 }
 
 TEST_F(TablesTest, ConstantesAuBitPres) {
-  EXPECT_EQ(std::bit_cast<uint64_t>(ValeursConstantes[1]), std::bit_cast<uint64_t>(runtime::ValeurE()));
+  EXPECT_EQ(std::bit_cast<uint64_t>(ValeursConstantes[1]),
+            std::bit_cast<uint64_t>(runtime::ValeurE()));
   EXPECT_EQ(std::bit_cast<uint64_t>(ValeursConstantes[2]), UINT64_C(0x400921FB54442D18));
   EXPECT_EQ(ValeursConstantes[2], std::numbers::pi);
 }
@@ -100,9 +102,9 @@ TEST_F(TablesTest, RechercheParLeCaractere) {
 // repliement, chemin rapide) et le parcours de l'arbre rendent les mêmes bits, les mêmes
 // erreurs et la même trace, pour toute fonction et tout opérateur de la table.
 TEST_F(TablesTest, LEtapeDeChaqueLigneRendCeQueRendSaRoutine) {
-  const double valeurs[] = {0,    -0.0, 0.5,  -0.5, 1,    -1,   2,    -2.5,  3,     10,
-                            100,  1e-40, 1e20, -1e20, 1e37, 4e36, -85.2, 3e18,
-                            std::numeric_limits<double>::infinity(),
+  const double valeurs[] = {0,    -0.0, 0.5,  -0.5,  1,    -1,   2,     -2.5,
+                            3,    10,   100,  1e-40, 1e20, 1e37, -85.2, 3e18,
+                            -1e20, 4e36, std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
   expression::TVariables depart{};
   depart['Y' - 'A'] = 0.75;
@@ -121,21 +123,28 @@ TEST_F(TablesTest, LEtapeDeChaqueLigneRendCeQueRendSaRoutine) {
                                             << essais::Decrit(a);
       }
   };
-  auto x = [] { return NouveauNoeud(NoeudVariable, 'X'); };
+  auto variableX = [] { return NouveauNoeud(NoeudVariable, 'X'); };
+  auto fonction = [](int i, TNoeud* argument) {
+    return NouveauNoeud(NoeudFonction, static_cast<char>(i), argument);
+  };
   for (int i = 1; i <= NombreFonctions; ++i) {
     const std::string nom(NomsFonctions[i]);
-    compare(NouveauNoeud(NoeudFonction, static_cast<char>(i), x()), nom + "(X)");
-    compare(NouveauNoeud(NoeudBinaire, '+', NouveauNoeud(NoeudFonction, static_cast<char>(i), NouvelleConstante(0.5)), x()),
+    compare(fonction(i, variableX()), nom + "(X)");
+    // Argument constant : replié quand la routine ne signale rien.
+    compare(NouveauNoeud(NoeudBinaire, '+', fonction(i, NouvelleConstante(0.5)), variableX()),
             nom + "(0.5)+X");
   }
   for (char op : Operateurs) {
     const std::string s(1, op);
-    compare(NouveauNoeud(NoeudBinaire, op, x(), NouveauNoeud(NoeudVariable, 'Y')), "X" + s + "Y");
-    compare(NouveauNoeud(NoeudBinaire, op, x(), NouvelleConstante(3)), "X" + s + "3");
-    compare(NouveauNoeud(NoeudBinaire, op, NouvelleConstante(3), x()), "3" + s + "X");
-    compare(NouveauNoeud(NoeudBinaire, op, NouvelleConstante(0.5), NouvelleConstante(-2)), "0.5" + s + "(-2)");
-    compare(NouveauNoeud(NoeudBinaire, op, NouveauNoeud(NoeudSigne, '-', x()),
-                         NouveauNoeud(NoeudFonction, static_cast<char>(IndiceFonction("ABS")), x())),
+    compare(NouveauNoeud(NoeudBinaire, op, variableX(), NouveauNoeud(NoeudVariable, 'Y')),
+            "X" + s + "Y");
+    compare(NouveauNoeud(NoeudBinaire, op, variableX(), NouvelleConstante(3)), "X" + s + "3");
+    compare(NouveauNoeud(NoeudBinaire, op, NouvelleConstante(3), variableX()), "3" + s + "X");
+    compare(NouveauNoeud(NoeudBinaire, op, NouvelleConstante(0.5), NouvelleConstante(-2)),
+            "0.5" + s + "(-2)");
+    // Deux sous-arbres calculés : la gauche passe par la pile.
+    compare(NouveauNoeud(NoeudBinaire, op, NouveauNoeud(NoeudSigne, '-', variableX()),
+                         fonction(IndiceFonction("ABS"), variableX())),
             "(-X)" + s + "ABS(X)");
   }
   EXPECT_EQ(NouveauxNoeuds(), 0);
