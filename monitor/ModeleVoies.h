@@ -1,5 +1,6 @@
 // Modèle des voies, tenu par le panneau : ce que le dernier chargement a découvert (détail,
-// existence et nom de chaque voie). Les fenêtres le montrent ; la scrutation, les contrôles,
+// existence et nom de chaque voie), les consignes des sorties analogiques, les transformations
+// et le relevé du dernier tic. Les fenêtres le montrent ; la scrutation, les contrôles,
 // l'historique et la vue web le lisent, jamais une fenêtre.
 #pragma once
 
@@ -8,6 +9,8 @@
 
 #include "common/Voies.h"
 #include "driver/Chargement.h"
+#include "monitor/Releve.h"
+#include "monitor/Transformations.h"
 
 namespace monitor {
 
@@ -35,6 +38,11 @@ class TModeleVoies {
   bool FixeConsigne(int k, const std::string& texte);
   // Texte de stddetail du dernier chargement, vide sans lui.
   const std::string& Detail() const { return detail_; }
+
+  // Formules et fonctions compilées des voies analogiques.
+  TTransformations transformations;
+  // Ce que le dernier tic a lu, calculé et envoyé (états des sorties binaires compris).
+  TReleve dernier;
 
  private:
   std::string detail_;

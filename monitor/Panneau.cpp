@@ -13,7 +13,7 @@ TPanneau::TPanneau(common::IFenetre& fenetre) : fenetre_(fenetre), fichiers_(eta
 
 void TPanneau::choixpiloteClick() {
   driver::choixpiloteClick(etat_, fenetre_,
-                           {[this] { RemiseTransformations(transformations_); },
+                           {[this] { RemiseTransformations(modele_.transformations); },
                             [this](const driver::TDecouverte& d) { ChargementTermine(d); },
                             [this] { fichiers_.LieFichiers(); }});
 }
@@ -33,26 +33,26 @@ void TPanneau::Timer1Timer() {
   // dialogues (ouverture, confirmation, saisie) laissent l'affichage vivre.
   if (fichiers_.BoiteOuverte() || runtime::ArretEnCours()) return;
   const driver::TPilote& pilote = etat_.pilote;
-  TReleve releve;
-  TReleve* const note = observateurReleves_ ? &releve : nullptr;
-  if (note != nullptr) {
-    releve.instant = std::chrono::system_clock::now();
-    releve.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debutMarche_).count();
-  }
-  ScruteEA(pilote, modele_, transformations_, fenetre_, note);
-  ScruteSA(pilote, modele_, transformations_, fenetre_, note);
+  // Le relevé du tic reste dans le modèle ; l'observateur en reçoit une copie.
+  TReleve& releve = modele_.dernier;
+  releve = TReleve{};
+  TReleve* const note = &releve;
+  releve.instant = std::chrono::system_clock::now();
+  releve.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debutMarche_).count();
+  ScruteEA(pilote, modele_, modele_.transformations, fenetre_, note);
+  ScruteSA(pilote, modele_, modele_.transformations, fenetre_, note);
   ScruteEB(pilote, modele_, fenetre_, note);
   ScruteSB(pilote, modele_, fenetre_, note);
   // Le relevé part avant les fichiers : une boîte d'erreur de fichier ne le retient pas, et
   // les fichiers ne changent rien à ce que le tic a scruté.
-  if (note != nullptr) observateurReleves_(releve);
+  if (observateurReleves_) observateurReleves_(releve);
   fichiers_.Blocs();  // une erreur y finit le tic
 }
 
 void TPanneau::valeurEADblClick(int i) {
-  const std::string avant = i >= 0 && i < 8 ? transformations_.formuleEA[i] : std::string();
-  monitor::valeurEADblClick(transformations_, modele_, fenetre_, i);
-  if (i >= 0 && i < 8 && transformations_.formuleEA[i] != avant) SignaleVoies();
+  const std::string avant = i >= 0 && i < 8 ? modele_.transformations.formuleEA[i] : std::string();
+  monitor::valeurEADblClick(modele_.transformations, modele_, fenetre_, i);
+  if (i >= 0 && i < 8 && modele_.transformations.formuleEA[i] != avant) SignaleVoies();
 }
 
 void TPanneau::TabSAShow() { monitor::TabSAShow(etat_.pilote, modele_, fenetre_); }
@@ -90,7 +90,7 @@ TDescriptionVoies TPanneau::DescriptionVoies() const {
     for (int i = 0; i < common::NbPlaces(genre); ++i) {
       if (!modele_.Existe(genre, i)) continue;
       TVoieDecrite voie{genre, i, modele_.Nom(genre, i), {}};
-      if (genre == common::TGenre::EA) voie.formule = transformations_.formuleEA[i];
+      if (genre == common::TGenre::EA) voie.formule = modele_.transformations.formuleEA[i];
       description.voies.push_back(std::move(voie));
     }
   }

@@ -46,11 +46,11 @@ class TPanneau {
   const TModeleVoies& Modele() const { return modele_; }
 
   driver::TLumoCommun& Etat() { return etat_; }
-  const TTransformations& Transformations() const { return transformations_; }
-  const std::string& formuleEA(int i) const { return transformations_.formuleEA.at(i); }
-  const std::string& formuleSA(int i) const { return transformations_.formuleSA.at(i); }
-  const expression::TDefFonction& fonctionEA(int i) const { return transformations_.fonctionEA.at(i); }
-  const expression::TDefFonction& fonctionSA(int i) const { return transformations_.fonctionSA.at(i); }
+  const TTransformations& Transformations() const { return modele_.transformations; }
+  const std::string& formuleEA(int i) const { return modele_.transformations.formuleEA.at(i); }
+  const std::string& formuleSA(int i) const { return modele_.transformations.formuleSA.at(i); }
+  const expression::TDefFonction& fonctionEA(int i) const { return modele_.transformations.fonctionEA.at(i); }
+  const expression::TDefFonction& fonctionSA(int i) const { return modele_.transformations.fonctionSA.at(i); }
 
  private:
   void ChargementTermine(const driver::TDecouverte& decouverte);
@@ -59,7 +59,6 @@ class TPanneau {
   common::IFenetre& fenetre_;
   TModeleVoies modele_;
   driver::TLumoCommun etat_;
-  TTransformations transformations_;
   exchange::TFichiers fichiers_;
 
   uint64_t chargements_ = 0;  // chargements terminés

@@ -1,6 +1,7 @@
 #include "monitor/Transformations.h"
 
 #include "common/Textes.h"
+#include "monitor/ModeleVoies.h"
 
 namespace monitor {
 

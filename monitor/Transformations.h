@@ -8,9 +8,10 @@
 
 #include "common/Fenetre.h"
 #include "expression/DefFonction.h"
-#include "monitor/ModeleVoies.h"
 
 namespace monitor {
+
+class TModeleVoies;
 
 struct TTransformations {
   std::array<std::string, 8> formuleEA;  // texte entier tel que tapé
