@@ -120,15 +120,32 @@ TEST(Historique, UnNouveauChargementVideLAnneauSansReprendreLesNumeros) {
   EXPECT_EQ(lot.marche, 2u);
 }
 
-TEST(Historique, LaMemoireEstFixeEtTientUneHeureEnQuatreMio) {
+TEST(Historique, UneHeureDeTicsTientEnQuatreMioSansQueLaMemoireBouge) {
+  constexpr std::size_t kTicsParHeure = 3600 * 5;  // un tic toutes les 200 ms
+  constexpr std::size_t kAjouts = kTicsParHeure + 2000;
   THistorique h;
-  EXPECT_EQ(h.Capacite(), 18000u);  // une heure à 5 tics par seconde
-  EXPECT_EQ(h.Memoire(), sizeof(TEntree) * 18000);
-  EXPECT_LE(h.Memoire(), 4u << 20);
+  const std::size_t memoire = h.Memoire();
+  // L'heure entière est gardée, et l'anneau annoncé tient en 4 Mio.
+  EXPECT_EQ(h.Capacite(), kTicsParHeure);
+  EXPECT_LE(memoire, 4u << 20);
+  // L'annonce couvre au moins les relevés qu'il garde.
+  EXPECT_GE(memoire, h.Capacite() * sizeof(monitor::TReleve));
+
   h.Decris(Chargement(1));
-  for (int k = 0; k < 20000; ++k) h.Ajoute(Releve(k));
-  EXPECT_EQ(h.Taille(), 18000u);
-  EXPECT_EQ(h.Memoire(), sizeof(TEntree) * 18000);
+  for (std::size_t k = 1; k <= kAjouts; ++k) h.Ajoute(Releve(static_cast<double>(k)));
+  // Au-delà d'une heure, les plus anciens partent : exactement la dernière heure reste.
+  EXPECT_EQ(h.Taille(), kTicsParHeure);
+  const TLot lot = h.Copie(0, kAjouts);
+  ASSERT_EQ(lot.entrees.size(), kTicsParHeure);
+  EXPECT_EQ(lot.entrees.front().numero, kAjouts - kTicsParHeure + 1);
+  EXPECT_EQ(lot.entrees.back().numero, kAjouts);
+  // Rien n'est alloué en route : ni les ajouts ni une nouvelle marche ne changent la mémoire.
+  EXPECT_EQ(h.Memoire(), memoire);
+  h.Decris(Chargement(2));
+  EXPECT_EQ(h.Memoire(), memoire);
+  // Elle suit la capacité seule, entrée par entrée.
+  EXPECT_EQ(THistorique(2 * kTicsParHeure).Memoire(), 2 * memoire);
+  EXPECT_EQ(THistorique(1).Memoire() * kTicsParHeure, memoire);
 }
 
 TEST(Historique, UnLecteurEnAttenteSeReveillePourUnReleveUneMarcheOuUnArret) {
