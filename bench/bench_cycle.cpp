@@ -52,7 +52,7 @@ driver::TPilote PiloteBanc() {
   return p;
 }
 
-// ---- Fenêtre du banc : toutes les voies actives, rien d'affiché.
+// ---- Fenêtre du banc : rien d'affiché ; les voies viennent de la découverte de l'enregistreur.
 class FenetreBanc : public common::IFenetre {
  public:
   void FixeTitre(const std::string&) override {}
@@ -60,27 +60,26 @@ class FenetreBanc : public common::IFenetre {
   void ActiveBoutonFichiers(bool) override {}
   void MontreBoutonFichiers(const std::string&, TCouleur) override {}
   void ActiveVoie(TGenre, int, bool) override {}
-  bool VoieActive(TGenre genre, int i) const { return i >= 0 && i < common::NbPlaces(genre); }
   void NommeVoie(TGenre, int, const std::string&) override {}
   void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
-  std::string TexteSA(int i) const { return textes_[i & 3]; }
-  void FixeTexteSA(int i, const std::string& texte) override { textes_[i & 3] = texte; }
+  void FixeTexteSA(int, const std::string&) override {}
   void ColoreVoie(TGenre, int, TCouleur) override {}
-  std::optional<std::string> DialogueOuvrir(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> DialogueOuvrir(const std::string&) override {
+    return std::string(LUMO_DOSSIER_PILOTES) + "/enregistreur.so";
+  }
   void Confirme(const std::string&) override {}
   std::string DemandeTexte(const std::string&, const std::string&, const std::string& p) override { return p; }
   void MontreErreur(const std::string& texte) override { std::fprintf(stderr, "erreur : %s\n", texte.c_str()); }
-
- private:
-  std::array<std::string, 4> textes_{"12", "12", "12", "12"};
 };
 
-// Panneau prêt : transformations remises à x (clic sans fichier choisi), pilote du banc.
+// Panneau prêt : toutes les voies découvertes (l'enregistreur d'essai les nomme toutes),
+// transformations remises à x, consignes tapées, puis le pilote du banc à leur place.
 struct TBanc {
   FenetreBanc fenetre;
   monitor::TPanneau panneau{fenetre};
   TBanc() {
     panneau.choixpiloteClick();
+    for (int k = 0; k < 4; ++k) panneau.valeurSAChange(k, "12");
     panneau.Etat().pilote = PiloteBanc();
   }
 };

@@ -38,12 +38,10 @@ class FenetreBanc : public common::IFenetre {
   void ActiveReglages(bool) override {}
   void ActiveBoutonFichiers(bool) override {}
   void MontreBoutonFichiers(const std::string&, TCouleur) override {}
-  void ActiveVoie(TGenre genre, int i, bool actif) override { actives_[static_cast<int>(genre)][i & 7] = actif; }
-  bool VoieActive(TGenre genre, int i) const { return actives_[static_cast<int>(genre)][i & 7]; }
+  void ActiveVoie(TGenre, int, bool) override {}
   void NommeVoie(TGenre, int, const std::string&) override {}
   void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
-  std::string TexteSA(int i) const { return textes_[i & 3]; }
-  void FixeTexteSA(int i, const std::string& texte) override { textes_[i & 3] = texte; }
+  void FixeTexteSA(int, const std::string&) override {}
   void ColoreVoie(TGenre, int, TCouleur) override {}
   std::optional<std::string> DialogueOuvrir(const std::string&) override {
     return std::string(LUMO_DOSSIER_PILOTES) + "/simulateur.so";
@@ -52,9 +50,6 @@ class FenetreBanc : public common::IFenetre {
   std::string DemandeTexte(const std::string&, const std::string&, const std::string& p) override { return p; }
   void MontreErreur(const std::string& texte) override { std::fprintf(stderr, "erreur : %s\n", texte.c_str()); }
 
- private:
-  std::array<std::array<bool, 8>, 4> actives_{};
-  std::array<std::string, 4> textes_{"12", "12", "12", "12"};
 };
 
 // Panneau qui a chargé le simulateur ; l'historique et le serveur se branchent à la demande.
@@ -64,6 +59,7 @@ struct TBanc {
   historique::THistorique historique;
   TBanc() {
     panneau.choixpiloteClick();
+    for (int k = 0; k < 4; ++k) panneau.valeurSAChange(k, "12");  // consignes tapées
   }
   void Branche() {
     panneau.ObserveVoies([this](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
