@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/ContratFenetre.h"
 #include "support/FenetreMemoire.h"
 
 namespace {
@@ -85,6 +87,44 @@ TEST(FenetreMemoire, EtatDeDepartCommeLaFenetre) {
   };
   for (const auto& c : cas)
     EXPECT_EQ(fenetre.Voie(c.genre, c.i), c.voie) << support::NomGenre(c.genre) << c.i;
+}
+
+}  // namespace
+
+namespace {
+
+// La fenêtre en mémoire vue par le contrat commun des fenêtres.
+class TemoinMemoire : public support::TTemoinFenetre {
+ public:
+  TemoinMemoire() {
+    fenetre_.signaleAppelsInvalides = false;
+    fenetre_.changementSA = [this](int k, const std::string& texte) {
+      changements_.push_back(std::to_string(k) + ":" + texte);
+    };
+  }
+  common::IFenetre& Fenetre() override { return fenetre_; }
+  bool Active(TGenre genre, int i) const override { return fenetre_.Voie(genre, i).actif; }
+  std::string Nom(TGenre genre, int i) const override {
+    // Pour EB et SB, un seul contrôle : son texte est le nom.
+    return fenetre_.Voie(genre, i).nom;
+  }
+  std::string Valeur(TGenre genre, int i) const override {
+    return genre == TGenre::EA || genre == TGenre::SA ? fenetre_.Voie(genre, i).valeur
+                                                      : fenetre_.Voie(genre, i).nom;
+  }
+  common::TCouleur Couleur(TGenre genre, int i) const override { return fenetre_.Voie(genre, i).couleur; }
+  std::string Titre() const override { return fenetre_.etat.titre; }
+  void Tape(int k, const std::string& texte) override { fenetre_.Tape(k, texte); }
+  std::vector<std::string> Changements() override { return std::exchange(changements_, {}); }
+
+ private:
+  FenetreMemoire fenetre_;
+  std::vector<std::string> changements_;
+};
+
+TEST(FenetreMemoire, TientLeContratDesFenetres) {
+  TemoinMemoire temoin;
+  EXPECT_EQ(support::FautesDuContrat(temoin), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ const TVoieMemoire& FenetreMemoire::Voie(TGenre genre, int i) const {
 
 TVoieMemoire& FenetreMemoire::VoieModifiable(TGenre genre, int i) {
   if (i < 0 || i >= common::NbPlaces(genre)) {
-    ADD_FAILURE() << "la fenêtre n'a pas de voie " << NomGenre(genre) << i;
+    if (signaleAppelsInvalides) ADD_FAILURE() << "la fenêtre n'a pas de voie " << NomGenre(genre) << i;
     return horsPlace_ = TVoieMemoire{};
   }
   return etat.voies[static_cast<int>(genre)][i];
@@ -142,7 +142,7 @@ std::string FenetreMemoire::TexteSA(int i) const { return Voie(TGenre::SA, i).va
 void FenetreMemoire::FixeTexteSA(int i, const std::string& texte) {
   Note("FixeTexteSA(" + std::to_string(i) + "," + texte + ")");
   TVoieMemoire& edition = VoieModifiable(TGenre::SA, i);
-  if (edition.valeur == texte) return;
+  if (i < 0 || i >= 4 || edition.valeur == texte) return;
   edition.valeur = texte;
   // Le texte posé par le programme vaut une frappe, l'édition fût-elle désactivée.
   if (changementSA) changementSA(i, texte);
@@ -150,8 +150,10 @@ void FenetreMemoire::FixeTexteSA(int i, const std::string& texte) {
 
 void FenetreMemoire::ColoreVoie(TGenre genre, int i, TCouleur couleur) {
   Note("ColoreVoie(" + Indice(genre, i) + "," + NomCouleur(couleur) + ")");
-  if (genre != TGenre::EB && genre != TGenre::SB)
-    ADD_FAILURE() << "seules les voies binaires ont une couleur, pas " << NomGenre(genre) << i;
+  if (genre != TGenre::EB && genre != TGenre::SB) {
+    if (signaleAppelsInvalides) ADD_FAILURE() << "seules les voies binaires ont une couleur, pas " << NomGenre(genre) << i;
+    return;  // comme la vraie fenêtre : rien
+  }
   VoieModifiable(genre, i).couleur = couleur;
 }
 

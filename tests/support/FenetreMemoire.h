@@ -69,6 +69,11 @@ class FenetreMemoire : public common::IFenetre {
   void RepondTexte(std::string texte) { reponsesTexte_.emplace_back(std::move(texte)); }
   void AnnuleTexte() { reponsesTexte_.emplace_back(std::nullopt); }  // « Annuler »
 
+  // Un appel hors des places, ou une couleur de voie analogique, est une faute de la logique
+  // essayée, signalée ; le contrat des fenêtres, qui les essaie exprès, l'éteint. La fenêtre
+  // n'en fait rien, comme la vraie.
+  bool signaleAppelsInvalides = true;
+
   // --- Événements.
   // Changement de l'édition SA i, avec son nouveau texte, levé par FixeTexteSA avec un texte
   // différent et par Tape.
