@@ -104,6 +104,7 @@ class TemoinMemoire : public support::TTemoinFenetre {
   }
   common::IFenetre& Fenetre() override { return fenetre_; }
   bool Active(TGenre genre, int i) const override { return fenetre_.Voie(genre, i).actif; }
+  bool NomActif(TGenre genre, int i) const override { return fenetre_.Voie(genre, i).actif; }
   std::string Nom(TGenre genre, int i) const override {
     // Pour EB et SB, un seul contrôle : son texte est le nom.
     return fenetre_.Voie(genre, i).nom;

@@ -22,6 +22,9 @@ class TemoinQt : public support::TTemoinFenetre {
   }
   common::IFenetre& Fenetre() override { return fenetre_; }
   bool Active(TGenre genre, int i) const override { return fenetre_.VoieActive(genre, i); }
+  bool NomActif(TGenre genre, int i) const override {
+    return Controle(fenetre::ControleNom(genre, i))->isEnabled();
+  }
   std::string Nom(TGenre genre, int i) const override { return Texte(fenetre::ControleNom(genre, i)); }
   std::string Valeur(TGenre genre, int i) const override {
     return Texte(fenetre::ControleValeur(genre, i));

@@ -70,46 +70,7 @@ class TestFrontiere : public QObject {
   }
   void cleanup() { fenetre.reset(); }
 
-  // Chaque voie nomme et active ses propres contrôles, et eux seuls.
-  void voiesSurLeursControles() {
-    for (const TVoie& voie : kVoies) {
-      const QString nom = QStringLiteral("voie %1 é").arg(voie.nom);
-      TCliche avant = Cliche(*fenetre);
-      fenetre->NommeVoie(voie.genre, voie.i, nom.toStdString());
-      QCOMPARE(Differences(avant, Cliche(*fenetre)), QStringList{voie.nom});
-      QCOMPARE(Controle(voie.nom)->property("text").toString(), nom);
-
-      avant = Cliche(*fenetre);
-      QVERIFY(!fenetre->VoieActive(voie.genre, voie.i));
-      fenetre->ActiveVoie(voie.genre, voie.i, true);
-      QStringList actives = {voie.nom};
-      if (QByteArray(voie.nom) != voie.valeur) actives << voie.valeur;
-      actives.sort();
-      QCOMPARE(Differences(avant, Cliche(*fenetre)), actives);
-      QVERIFY(fenetre->VoieActive(voie.genre, voie.i));
-      // VoieActive ne lit que le contrôle témoin.
-      Controle(voie.valeur)->setEnabled(false);
-      QVERIFY(!fenetre->VoieActive(voie.genre, voie.i));
-      fenetre->ActiveVoie(voie.genre, voie.i, false);
-      QVERIFY(!Controle(voie.nom)->isEnabled());
-    }
-  }
-
-  // Hors des places d'un genre, rien ne change et aucune voie n'est active.
-  void indicesHorsDesPlaces() {
-    const TCliche avant = Cliche(*fenetre);
-    for (TGenre genre : {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB})
-      for (int i : {-1, common::NbPlaces(genre), 100}) {
-        fenetre->NommeVoie(genre, i, "hors");
-        fenetre->ActiveVoie(genre, i, true);
-        fenetre->ColoreVoie(genre, i, TCouleur::Lime);
-        QVERIFY(!fenetre->VoieActive(genre, i));
-      }
-    fenetre->AfficheValeurEA(8, "hors");
-    fenetre->FixeTexteSA(4, "hors");
-    QCOMPARE(fenetre->TexteSA(4), std::string());
-    QCOMPARE(Differences(avant, Cliche(*fenetre)), QStringList());
-  }
+  // Nommer, activer, hors des places, textes posés : le contrat commun (fenetre_contrat).
 
   void couleursDesEntreesEtSortiesBinaires() {
     const QColor face = QApplication::palette().color(QPalette::Button);

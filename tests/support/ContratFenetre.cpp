@@ -20,7 +20,7 @@ const char* Genre(TGenre genre) {
 
 struct TVue {
   std::string nom, valeur;
-  bool actif = false;
+  bool actif = false, nomActif = false;
   TCouleur couleur = TCouleur::FaceBouton;
   bool operator==(const TVue&) const = default;
 };
@@ -30,7 +30,8 @@ TCliche Cliche(const TTemoinFenetre& t) {
   TCliche c;
   for (TGenre g : kGenres)
     for (int i = 0; i < common::NbPlaces(g); ++i)
-      c[static_cast<int>(g)][i] = {t.Nom(g, i), t.Valeur(g, i), t.Active(g, i), t.Couleur(g, i)};
+      c[static_cast<int>(g)][i] = {t.Nom(g, i), t.Valeur(g, i), t.Active(g, i), t.NomActif(g, i),
+                                   t.Couleur(g, i)};
   return c;
 }
 
@@ -69,7 +70,7 @@ std::vector<std::string> FautesDuContrat(TTemoinFenetre& t) {
   for (TGenre g : kGenres)
     for (int i = 0; i < common::NbPlaces(g); ++i) {
       const std::string voie = std::string(Genre(g)) + std::to_string(i);
-      f.Si(t.Active(g, i), voie + " active au départ");
+      f.Si(t.Active(g, i) || t.NomActif(g, i), voie + " active au départ");
       f.Si(t.Nom(g, i) != fenetre::ControleNom(g, i)->legende,
            voie + " : nom de départ « " + t.Nom(g, i) + " »");
       f.Si(t.Valeur(g, i) != fenetre::ControleValeur(g, i)->legende,
@@ -78,7 +79,7 @@ std::vector<std::string> FautesDuContrat(TTemoinFenetre& t) {
 
   // Nommer, activer : la voie elle-même, et elle seule.
   for (TGenre g : kGenres)
-    for (int i : {0, common::NbPlaces(g) - 1}) {
+    for (int i = 0; i < common::NbPlaces(g); ++i) {
       const std::string voie = std::string(Genre(g)) + std::to_string(i);
       TCliche avant = Cliche(t);
       const std::string nom = "voie " + voie + " é";
@@ -87,10 +88,10 @@ std::vector<std::string> FautesDuContrat(TTemoinFenetre& t) {
       f.SeuleChange(avant, Cliche(t), g, i, "NommeVoie(" + voie + ")");
       avant = Cliche(t);
       fenetre.ActiveVoie(g, i, true);
-      f.Si(!t.Active(g, i), "ActiveVoie(" + voie + ", vrai) sans effet");
+      f.Si(!t.Active(g, i) || !t.NomActif(g, i), "ActiveVoie(" + voie + ", vrai) sans effet");
       f.SeuleChange(avant, Cliche(t), g, i, "ActiveVoie(" + voie + ")");
       fenetre.ActiveVoie(g, i, false);
-      f.Si(t.Active(g, i), "ActiveVoie(" + voie + ", faux) sans effet");
+      f.Si(t.Active(g, i) || t.NomActif(g, i), "ActiveVoie(" + voie + ", faux) sans effet");
     }
 
   // Hors des places : rien ne change.

@@ -20,6 +20,7 @@ class TTemoinFenetre {
   // (étiquette EA, édition SA ; pour EB et SB, le même contrôle que le nom), état actif du
   // contrôle de valeur, couleur (EB, SB).
   virtual bool Active(common::TGenre genre, int i) const = 0;
+  virtual bool NomActif(common::TGenre genre, int i) const = 0;  // contrôle du nom
   virtual std::string Nom(common::TGenre genre, int i) const = 0;
   virtual std::string Valeur(common::TGenre genre, int i) const = 0;
   virtual common::TCouleur Couleur(common::TGenre genre, int i) const = 0;

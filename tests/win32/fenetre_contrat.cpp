@@ -22,6 +22,9 @@ class TemoinWin32 : public support::TTemoinFenetre {
       : fenetre_(fenetre), espion_(fenetre.Handle()), montreOnglet_(std::move(montreOnglet)) {}
   common::IFenetre& Fenetre() override { return fenetre_; }
   bool Active(TGenre genre, int i) const override { return fenetre_.VoieActive(genre, i); }
+  bool NomActif(TGenre genre, int i) const override {
+    return IsWindowEnabled(Controle(fenetre::ControleNom(genre, i))) != FALSE;
+  }
   std::string Nom(TGenre genre, int i) const override { return Texte(Controle(fenetre::ControleNom(genre, i))); }
   std::string Valeur(TGenre genre, int i) const override {
     return Texte(Controle(fenetre::ControleValeur(genre, i)));

@@ -46,44 +46,7 @@ std::set<std::string> Differences(const TCliche& avant, const TCliche& apres) {
 
 class Frontiere : public EssaiFenetre {};
 
-// Chaque voie nomme et active ses propres contrôles, et eux seuls.
-TEST_F(Frontiere, VoiesSurLeursControles) {
-  for (const TVoie& voie : kVoies) {
-    SCOPED_TRACE(voie.nom);
-    const std::string nom = std::string("voie ") + voie.nom + " é";
-    TCliche avant = Cliche(Handle());
-    fenetre->NommeVoie(voie.genre, voie.i, nom);
-    EXPECT_EQ(Differences(avant, Cliche(Handle())), std::set<std::string>{voie.nom});
-    EXPECT_EQ(Texte(Controle(voie.nom)), nom);
-
-    avant = Cliche(Handle());
-    EXPECT_FALSE(fenetre->VoieActive(voie.genre, voie.i));
-    fenetre->ActiveVoie(voie.genre, voie.i, true);
-    EXPECT_EQ(Differences(avant, Cliche(Handle())), (std::set<std::string>{voie.nom, voie.valeur}));
-    EXPECT_TRUE(fenetre->VoieActive(voie.genre, voie.i));
-    // VoieActive ne lit que le contrôle témoin.
-    EnableWindow(Controle(voie.valeur), FALSE);
-    EXPECT_FALSE(fenetre->VoieActive(voie.genre, voie.i));
-    fenetre->ActiveVoie(voie.genre, voie.i, false);
-    EXPECT_FALSE(Actif(Controle(voie.nom)));
-  }
-}
-
-// Hors des places d'un genre, rien ne change et aucune voie n'est active.
-TEST_F(Frontiere, IndicesHorsDesPlaces) {
-  const TCliche avant = Cliche(Handle());
-  for (TGenre genre : {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB})
-    for (int i : {-1, common::NbPlaces(genre), 100}) {
-      fenetre->NommeVoie(genre, i, "hors");
-      fenetre->ActiveVoie(genre, i, true);
-      fenetre->ColoreVoie(genre, i, TCouleur::Lime);
-      EXPECT_FALSE(fenetre->VoieActive(genre, i));
-    }
-  fenetre->AfficheValeurEA(8, "hors");
-  fenetre->FixeTexteSA(4, "hors");
-  EXPECT_EQ(fenetre->TexteSA(4), "");
-  EXPECT_EQ(Differences(avant, Cliche(Handle())), std::set<std::string>{});
-}
+// Nommer, activer, hors des places, textes posés : le contrat commun (fenetre_contrat).
 
 TEST_F(Frontiere, CouleursDesEntreesEtSortiesBinaires) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
