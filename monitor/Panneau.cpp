@@ -36,13 +36,12 @@ void TPanneau::Timer1Timer() {
   // Le relevé du tic reste dans le modèle ; l'observateur en reçoit une copie.
   TReleve& releve = modele_.dernier;
   releve = TReleve{};
-  TReleve* const note = &releve;
   releve.instant = std::chrono::system_clock::now();
   releve.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debutMarche_).count();
-  ScruteEA(pilote, modele_, modele_.transformations, fenetre_, note);
-  ScruteSA(pilote, modele_, modele_.transformations, fenetre_, note);
-  ScruteEB(pilote, modele_, fenetre_, note);
-  ScruteSB(pilote, modele_, fenetre_, note);
+  ScruteEA(pilote, modele_, fenetre_);
+  ScruteSA(pilote, modele_);
+  ScruteEB(pilote, modele_, fenetre_);
+  ScruteSB(pilote, modele_, fenetre_);
   // Le relevé part avant les fichiers : une boîte d'erreur de fichier ne le retient pas, et
   // les fichiers ne changent rien à ce que le tic a scruté.
   if (observateurReleves_) observateurReleves_(releve);
@@ -51,7 +50,7 @@ void TPanneau::Timer1Timer() {
 
 void TPanneau::valeurEADblClick(int i) {
   const std::string avant = i >= 0 && i < 8 ? modele_.transformations.formuleEA[i] : std::string();
-  monitor::valeurEADblClick(modele_.transformations, modele_, fenetre_, i);
+  monitor::valeurEADblClick(modele_, fenetre_, i);
   if (i >= 0 && i < 8 && modele_.transformations.formuleEA[i] != avant) SignaleVoies();
 }
 

@@ -6,8 +6,8 @@ namespace monitor {
 
 using common::TGenre;
 
-void ScruteEA(const driver::TPilote& pilote, const TModeleVoies& modele, TTransformations& t,
-              common::IFenetre& fenetre, TReleve* releve) {
+void ScruteEA(const driver::TPilote& pilote, TModeleVoies& modele, common::IFenetre& fenetre) {
+  TTransformations& t = modele.transformations;
   if (pilote.stdead == nullptr) return;  // les étiquettes gardent leur légende
   for (int i = 0; i < 8; ++i) {
     if (!modele.Existe(TGenre::EA, i)) continue;
@@ -16,12 +16,12 @@ void ScruteEA(const driver::TPilote& pilote, const TModeleVoies& modele, TTransf
     const double y = expression::Evalue1(t.fonctionEA[i], x);
     ++t.evaluations;
     fenetre.AfficheValeurEA(i, common::TexteReel(y, 3));
-    if (releve != nullptr) releve->NoteEA(i, y);
+    modele.dernier.NoteEA(i, y);
   }
 }
 
-void ScruteSA(const driver::TPilote& pilote, const TModeleVoies& modele, TTransformations& t,
-              common::IFenetre& fenetre, TReleve* releve) {
+void ScruteSA(const driver::TPilote& pilote, TModeleVoies& modele) {
+  TTransformations& t = modele.transformations;
   if (pilote.stdsad == nullptr) return;  // rien à envoyer : rien n'est évalué
   for (int i = 0; i < 4; ++i) {
     if (!modele.Existe(TGenre::SA, i)) continue;
@@ -29,23 +29,21 @@ void ScruteSA(const driver::TPilote& pilote, const TModeleVoies& modele, TTransf
     const double w = expression::Evalue1(t.fonctionSA[i], v);
     ++t.evaluations;
     pilote.stdsad(i, w);  // le réel rendu n'est pas employé
-    if (releve != nullptr) releve->NoteSA(i, w);
+    modele.dernier.NoteSA(i, w);
   }
 }
 
-void ScruteEB(const driver::TPilote& pilote, const TModeleVoies& modele, common::IFenetre& fenetre,
-              TReleve* releve) {
+void ScruteEB(const driver::TPilote& pilote, TModeleVoies& modele, common::IFenetre& fenetre) {
   if (pilote.stdeb == nullptr) return;  // couleurs inchangées
   for (int i = 0; i < 8; ++i) {
     if (!modele.Existe(TGenre::EB, i)) continue;
     const int32_t etat = pilote.stdeb(i);
     fenetre.ColoreVoie(TGenre::EB, i, common::CouleurEtat(etat));
-    if (releve != nullptr) releve->NoteEB(i, etat);
+    modele.dernier.NoteEB(i, etat);
   }
 }
 
-void ScruteSB(const driver::TPilote& pilote, const TModeleVoies& modele, common::IFenetre& fenetre,
-              TReleve* releve) {
+void ScruteSB(const driver::TPilote& pilote, TModeleVoies& modele, common::IFenetre& fenetre) {
   if (pilote.stdrsb == nullptr) return;  // sans relecture, ni couleur ni renvoi
   for (int i = 0; i < 8; ++i) {
     if (!modele.Existe(TGenre::SB, i)) continue;
@@ -56,7 +54,7 @@ void ScruteSB(const driver::TPilote& pilote, const TModeleVoies& modele, common:
       etat = pilote.stdrsb(i);
       pilote.stdsb(i, etat);
     }
-    if (releve != nullptr) releve->NoteSB(i, etat);
+    modele.dernier.NoteSB(i, etat);
   }
 }
 

@@ -16,9 +16,9 @@ void RemiseTransformations(TTransformations& t) {
   }
 }
 
-void valeurEADblClick(TTransformations& t, const TModeleVoies& modele, common::IFenetre& fenetre,
-                      int i) {
+void valeurEADblClick(TModeleVoies& modele, common::IFenetre& fenetre, int i) {
   if (!modele.Existe(common::TGenre::EA, i)) return;
+  TTransformations& t = modele.transformations;
   // Pendant la boîte, les tics continuent avec la transformation en vigueur.
   t.formuleEA[i] = fenetre.DemandeTexte("Fonction de transformation EA" + common::TexteEntier(i),
                                         "entrez la nouvelle valeur", t.formuleEA[i]);

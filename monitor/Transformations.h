@@ -28,7 +28,6 @@ void RemiseTransformations(TTransformations& t);
 // Double clic sur la valeur de l'entrée analogique i, qui existe : la formule est demandée, gardée
 // entière, et compilée de nouveau (même après « Annuler »). Une formule refusée par le
 // moteur devient x sans message ; son texte est reproposé au double clic suivant.
-void valeurEADblClick(TTransformations& t, const TModeleVoies& modele, common::IFenetre& fenetre,
-                      int i);
+void valeurEADblClick(TModeleVoies& modele, common::IFenetre& fenetre, int i);
 
 }  // namespace monitor

@@ -25,8 +25,12 @@ class Modele : public BancPanneau {
         SCOPED_TRACE(std::string(support::NomGenre(genre)) + std::to_string(i));
         EXPECT_EQ(modele.Existe(genre, i), fenetre.VoieActive(genre, i));
         // Une voie jamais nommée n'a pas de nom au modèle ; la fenêtre garde sa légende.
-        if (modele.Existe(genre, i)) EXPECT_FALSE(modele.Nom(genre, i).empty());
-        if (!modele.Nom(genre, i).empty()) EXPECT_EQ(modele.Nom(genre, i), fenetre.Voie(genre, i).nom);
+        if (modele.Existe(genre, i)) {
+          EXPECT_FALSE(modele.Nom(genre, i).empty());
+        }
+        if (!modele.Nom(genre, i).empty()) {
+          EXPECT_EQ(modele.Nom(genre, i), fenetre.Voie(genre, i).nom);
+        }
       }
     for (int k = 0; k < 4; ++k) EXPECT_EQ(modele.Consigne(k), fenetre.TexteSA(k)) << "SA" << k;
     EXPECT_FALSE(modele.Existe(TGenre::EA, -1));
