@@ -14,28 +14,37 @@ const std::array<TPageDecrite, kNbPages> kPages = {{
 
 namespace {
 
-constexpr TControle Fenetre(int id, std::string_view nom, TSorte sorte, std::string_view legende,
-                            bool actif) {
-  return {id, nom, sorte, false, TPage::Aide, legende, actif, TRole::Aucun, TGenre::EA, 0};
-}
-
-constexpr TControle Voie(int id, std::string_view nom, TSorte sorte, TPage page,
-                         std::string_view legende, TRole role, TGenre genre, int indice) {
-  return {id, nom, sorte, true, page, legende, false, role, genre, indice};
-}
-
 using enum TSorte;
 using enum TRole;
+using TEvenement::Clic, TEvenement::DoubleClic, TEvenement::Change;
+constexpr TEvenement Rien = TEvenement::Aucun;
+
+constexpr TControle Fenetre(int id, std::string_view nom, TSorte sorte, std::string_view legende,
+                            bool actif, TEvenement evenement) {
+  return {id, nom, sorte, false, TPage::Aide, legende, actif, TRole::Aucun, TGenre::EA, 0, evenement};
+}
+
+// L'événement d'une voie suit sa sorte : l'étiquette EA se double-clique, l'édition SA change,
+// le panneau SB se clique ; les noms et les étiquettes EB n'en ont pas.
+constexpr TControle Voie(int id, std::string_view nom, TSorte sorte, TPage page,
+                         std::string_view legende, TRole role, TGenre genre, int indice) {
+  const TEvenement evenement = role == Nom || genre == TGenre::EB ? Rien
+                               : sorte == Etiquette               ? DoubleClic
+                               : sorte == Edition                 ? Change
+                                                                  : Clic;
+  return {id, nom, sorte, true, page, legende, false, role, genre, indice, evenement};
+}
 constexpr TPage EA = TPage::tabEA, SA = TPage::TabSA, EB = TPage::tabEB, SB = TPage::tabSB;
 
 // Les voies sont désactivées au départ : une découverte les active.
 constexpr TControle kControles[] = {
-    Fenetre(kIdChoixpilote, "choixpilote", Bouton, "choixpilote", true),
-    Fenetre(kIdReglages, "reglages", Bouton, "reglages", false),
-    Fenetre(kIdBoutonfichiers, "boutonfichiers", Panneau, "fichiers inactifs", false),
-    Fenetre(kIdLabel1, "Label1", Etiquette, "intervalle (ms)", true),
-    Fenetre(kIdSpinEdit1, "SpinEdit1", SpinEdit, "100", true),
-    Fenetre(kIdPagecontrol1, "pagecontrol1", Classeur, "", true),
+    // « reglages » et SpinEdit1 ne sont reliés à rien.
+    Fenetre(kIdChoixpilote, "choixpilote", Bouton, "choixpilote", true, Clic),
+    Fenetre(kIdReglages, "reglages", Bouton, "reglages", false, Rien),
+    Fenetre(kIdBoutonfichiers, "boutonfichiers", Panneau, "fichiers inactifs", false, Clic),
+    Fenetre(kIdLabel1, "Label1", Etiquette, "intervalle (ms)", true, Rien),
+    Fenetre(kIdSpinEdit1, "SpinEdit1", SpinEdit, "100", true, Rien),
+    Fenetre(kIdPagecontrol1, "pagecontrol1", Classeur, "", true, Rien),
 
     Voie(kIdValeurEA + 0, "valeurEA0", Etiquette, EA, "valeurEA0", Valeur, TGenre::EA, 0),
     Voie(kIdValeurEA + 1, "valeurEA1", Etiquette, EA, "valeurEA1", Valeur, TGenre::EA, 1),
@@ -81,8 +90,10 @@ constexpr TControle kControles[] = {
     Voie(kIdPanneauSB + 6, "boutonsb6", Panneau, SB, "(sb6)", ValeurEtNom, TGenre::SB, 6),
     Voie(kIdPanneauSB + 7, "boutonsb7", Panneau, SB, "(sb7)", ValeurEtNom, TGenre::SB, 7),
 
-    {kIdLabel2, "Label2", Etiquette, true, TPage::Aide, "Label2", true, Aucun, TGenre::EA, 0},
+    {kIdLabel2, "Label2", Etiquette, true, TPage::Aide, "Label2", true, TRole::Aucun, TGenre::EA, 0,
+     Rien},
 };
+static_assert(std::size(kControles) == kNbControles);
 
 const TControle* Cherche(TGenre genre, int i, TRole voulu) {
   if (i < 0 || i >= common::NbPlaces(genre)) return nullptr;
@@ -101,6 +112,17 @@ const TControle* Controle(std::string_view nom) {
   for (const TControle& controle : kControles)
     if (controle.nom == nom) return &controle;
   return nullptr;
+}
+
+const TControle* Controle(int id) {
+  const int rang = Rang(id);
+  return rang >= 0 ? &kControles[rang] : nullptr;
+}
+
+int Rang(int id) {
+  for (int rang = 0; rang < kNbControles; ++rang)
+    if (kControles[rang].id == id) return rang;
+  return -1;
 }
 
 const TControle* ControleValeur(TGenre genre, int i) { return Cherche(genre, i, Valeur); }

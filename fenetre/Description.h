@@ -65,6 +65,10 @@ enum class TSorte { Bouton, Panneau, Etiquette, Edition, SpinEdit, Classeur };
 // Les étiquettes EB et les panneaux SB sont l'un et l'autre.
 enum class TRole { Aucun, Valeur, Nom, ValeurEtNom };
 
+// Événement relié à un gestionnaire : clic (bouton, panneau), double clic (étiquette),
+// changement du texte (édition). Chaque fenêtre le traduit dans sa boîte à outils.
+enum class TEvenement { Aucun, Clic, DoubleClic, Change };
+
 struct TControle {
   int id;                   // identifiant du contrôle (Win32), unique
   std::string_view nom;     // nom du contrôle, casse comprise
@@ -76,12 +80,18 @@ struct TControle {
   TRole role;
   common::TGenre genre;     // genre et indice de la voie quand role != Aucun
   int indice;
+  TEvenement evenement;     // relié à son gestionnaire (fenetre/Gestionnaires.h)
 };
+
+inline constexpr int kNbControles = 47;
 
 // Tous les contrôles, colonne d'abord, puis les pages dans l'ordre des onglets.
 std::span<const TControle> Controles();
-// Le contrôle de ce nom ; nullptr s'il n'existe pas.
+// Le contrôle de ce nom, de cet identifiant ; nullptr s'il n'existe pas.
 const TControle* Controle(std::string_view nom);
+const TControle* Controle(int id);
+// Rang du contrôle dans Controles() : les fenêtres rangent les leurs ainsi ; -1 s'il n'existe pas.
+int Rang(int id);
 // Contrôle de valeur (étiquette EA, édition SA, étiquette EB, panneau SB) et contrôle du nom
 // de la voie i ; nullptr hors des places.
 const TControle* ControleValeur(common::TGenre genre, int i);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "fenetre/Description.h"
+
 namespace fenetre {
 
 int AEchelle(int longueur, int ppp) {
@@ -47,6 +49,29 @@ TDisposition Dispose(int W, int H, int ppp) {
     d.nomsSA[k] = {demi, T(k), nomLargeur, -1};
   }
   return d;
+}
+
+std::optional<TPlace> Place(const TDisposition& d, int id) {
+  switch (id) {
+    case kIdPagecontrol1: return d.pagecontrol1;
+    case kIdChoixpilote: return d.choixpilote;
+    case kIdReglages: return d.reglages;
+    case kIdBoutonfichiers: return d.boutonfichiers;
+    case kIdLabel1: return d.Label1;
+    case kIdSpinEdit1: return d.SpinEdit1;
+    default: break;
+  }
+  auto dans = [id](int base, const auto& places) -> std::optional<TPlace> {
+    const int k = id - base;
+    if (k < 0 || k >= static_cast<int>(places.size())) return std::nullopt;
+    return places[static_cast<std::size_t>(k)];
+  };
+  for (const std::optional<TPlace>& p :
+       {dans(kIdValeurEA, d.valeursEA), dans(kIdNomEA, d.nomsEA), dans(kIdNomSA, d.nomsSA),
+        dans(kIdValeurSA, d.editionsSA), dans(kIdEtiquetteEB, d.etiquettesEB),
+        dans(kIdPanneauSB, d.panneauxSB)})
+    if (p) return p;
+  return std::nullopt;
 }
 
 }  // namespace fenetre

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 namespace fenetre {
 
@@ -33,5 +34,9 @@ int AEchelle(int longueur, int ppp);
 // Divisions entières, le produit formé avant la division. Rien n'est négatif : une fenêtre
 // trop petite donne des longueurs nulles et une police d'un point.
 TDisposition Dispose(int W, int H, int ppp = 96);
+
+// Place du contrôle de cet identifiant (fenetre/Description.h) dans la disposition ; rien
+// pour un contrôle qu'elle ne place pas (Label2, à sa place de départ dans sa page).
+std::optional<TPlace> Place(const TDisposition& d, int id);
 
 }  // namespace fenetre

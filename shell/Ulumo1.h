@@ -1,9 +1,10 @@
-// La fenêtre principale : contrôles, câblage de leurs événements, dialogues.
-// Chaque gestionnaire passe la main à TPanneau, qui tient la logique sans Qt.
+// La fenêtre principale, en Qt : les contrôles de la description commune, créés, placés et
+// reliés à leurs gestionnaires (fenetre/Gestionnaires.h), qui passent la main à TPanneau.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "common/Fenetre.h"
 #include "fenetre/Description.h"
+#include "fenetre/Disposition.h"
+#include "fenetre/Gestionnaires.h"
 #include "monitor/Panneau.h"
 #include "web/Courbes.h"
 
@@ -24,7 +27,9 @@ class QTimer;
 class TEtiquette;
 class TPanneauBouton;
 
-class TForm1 : public QWidget, public common::IFenetre {
+class TForm1 : public QWidget,
+               public fenetre::TGestionnaires<TForm1>,
+               public common::IFenetre {
   Q_OBJECT
 
  public:
@@ -66,31 +71,8 @@ class TForm1 : public QWidget, public common::IFenetre {
   QTimer* Timer1;
   QFileDialog* dialouvrepil;
 
-  // Gestionnaires d'événements.
-  void choixpiloteClick();
-  void Timer1Timer();
-  void valeurEA0DblClick();
-  void valeurEA1DblClick();
-  void valeurEA2DblClick();
-  void valeurEA3DblClick();
-  void valeurEA4DblClick();
-  void valeurEA5DblClick();
-  void valeurEA6DblClick();
-  void valeurEA7DblClick();
-  void TabSAShow();
-  void boutonsb0Click();
-  void boutonsb1Click();
-  void boutonsB2Click();
-  void Boutonsb3Click();
-  void boutonsb4Click();
-  void boutonsb5Click();
-  void boutonsb6Click();
-  void boutonsb7Click();
-  void boutonfichiersClick();
-  void valeurSA0Change();
-  void valeursA1Change();
-  void valeurSA2Change();
-  void valeurSA3Change();
+  // Gestionnaires d'événements : ceux des contrôles et de TabSA viennent de
+  // fenetre::TGestionnaires (choixpiloteClick, valeurEA0DblClick…) ; ceux-ci sont à la fenêtre.
   void FormResize();
   void AideShow();
   void FormPaint();
@@ -141,6 +123,13 @@ class TForm1 : public QWidget, public common::IFenetre {
   QWidget* CreeControle(const fenetre::TControle& controle, QWidget* parent);
   void CreeControles();
   void Relie();
+  // Chaque contrôle à sa place dans la disposition ; les voies prennent sa police.
+  void Pose(const fenetre::TDisposition& d);
+  // Contrôle de la description, par son identifiant.
+  QWidget* Controle(int id) const;
+  // Les membres nommés, sur les contrôles d'identifiants consécutifs depuis premier.
+  template <class T>
+  void Lie(std::initializer_list<T**> membres, int premier);
   void CreeDialogue();
   void AjusteTailleExterieure();
 
@@ -149,10 +138,8 @@ class TForm1 : public QWidget, public common::IFenetre {
   QWidget* ControleNom(common::TGenre genre, int i) const;
 
   std::optional<std::string> choixImpose_;  // réponse du prochain dialogue d'ouverture
-  std::array<TEtiquette*, 8> valeursEA_{}, nomsEA_{}, etiquettesEB_{};
-  std::array<TEtiquette*, 4> nomsSA_{};
-  std::array<QLineEdit*, 4> editionsSA_{};
-  std::array<TPanneauBouton*, 8> panneauxSB_{};
+  std::array<QWidget*, fenetre::kNbControles> controles_{};  // rangés comme la description
+  std::array<QWidget*, fenetre::kNbPages> pages_{};
 
   bool tailleExterieureAjustee_ = false;
   monitor::TPanneau panneau_;

@@ -65,25 +65,13 @@ void TForm1::CreeDialogue() {
 }
 
 QWidget* TForm1::ControleValeur(TGenre genre, int i) const {
-  if (i < 0 || i >= common::NbPlaces(genre)) return nullptr;
-  switch (genre) {
-    case TGenre::EA: return valeursEA_[i];
-    case TGenre::SA: return editionsSA_[i];
-    case TGenre::EB: return etiquettesEB_[i];
-    case TGenre::SB: return panneauxSB_[i];
-  }
-  return nullptr;
+  const fenetre::TControle* c = fenetre::ControleValeur(genre, i);
+  return c != nullptr ? Controle(c->id) : nullptr;
 }
 
 QWidget* TForm1::ControleNom(TGenre genre, int i) const {
-  if (i < 0 || i >= common::NbPlaces(genre)) return nullptr;
-  switch (genre) {
-    case TGenre::EA: return nomsEA_[i];
-    case TGenre::SA: return nomsSA_[i];
-    case TGenre::EB: return etiquettesEB_[i];
-    case TGenre::SB: return panneauxSB_[i];
-  }
-  return nullptr;
+  const fenetre::TControle* c = fenetre::ControleNom(genre, i);
+  return c != nullptr ? Controle(c->id) : nullptr;
 }
 
 void TForm1::FixeTitre(const std::string& titre) { setWindowTitle(EnQt(titre)); }

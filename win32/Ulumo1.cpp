@@ -13,44 +13,18 @@ namespace {
 constexpr wchar_t kClasse[] = L"TForm1";
 constexpr UINT_PTR kIdTimer1 = 1;
 
-// Un événement par contrôle : (identifiant, notification) → gestionnaire. « reglages » et
-// SpinEdit1Change ne sont reliés à rien.
-struct TLien {
-  int id;
-  UINT code;
-  void (TForm1::*gestionnaire)();
-};
+using fenetre::TEvenement, fenetre::TSorte;
 
-using fenetre::kIdBoutonfichiers, fenetre::kIdChoixpilote, fenetre::kIdLabel1, fenetre::kIdLabel2,
-    fenetre::kIdPagecontrol1, fenetre::kIdPanneauSB, fenetre::kIdReglages, fenetre::kIdSpinEdit1,
-    fenetre::kIdValeurEA, fenetre::kIdValeurSA, fenetre::TRole, fenetre::TSorte;
-const TLien kLiens[] = {
-    {kIdChoixpilote, BN_CLICKED, &TForm1::choixpiloteClick},
-    {kIdBoutonfichiers, BN_CLICKED, &TForm1::boutonfichiersClick},
-
-    {kIdValeurEA + 0, STN_DBLCLK, &TForm1::valeurEA0DblClick},
-    {kIdValeurEA + 1, STN_DBLCLK, &TForm1::valeurEA1DblClick},
-    {kIdValeurEA + 2, STN_DBLCLK, &TForm1::valeurEA2DblClick},
-    {kIdValeurEA + 3, STN_DBLCLK, &TForm1::valeurEA3DblClick},
-    {kIdValeurEA + 4, STN_DBLCLK, &TForm1::valeurEA4DblClick},
-    {kIdValeurEA + 5, STN_DBLCLK, &TForm1::valeurEA5DblClick},
-    {kIdValeurEA + 6, STN_DBLCLK, &TForm1::valeurEA6DblClick},
-    {kIdValeurEA + 7, STN_DBLCLK, &TForm1::valeurEA7DblClick},
-
-    {kIdValeurSA + 0, EN_CHANGE, &TForm1::valeurSA0Change},
-    {kIdValeurSA + 1, EN_CHANGE, &TForm1::valeursA1Change},
-    {kIdValeurSA + 2, EN_CHANGE, &TForm1::valeurSA2Change},
-    {kIdValeurSA + 3, EN_CHANGE, &TForm1::valeurSA3Change},
-
-    {kIdPanneauSB + 0, BN_CLICKED, &TForm1::boutonsb0Click},
-    {kIdPanneauSB + 1, BN_CLICKED, &TForm1::boutonsb1Click},
-    {kIdPanneauSB + 2, BN_CLICKED, &TForm1::boutonsB2Click},
-    {kIdPanneauSB + 3, BN_CLICKED, &TForm1::Boutonsb3Click},
-    {kIdPanneauSB + 4, BN_CLICKED, &TForm1::boutonsb4Click},
-    {kIdPanneauSB + 5, BN_CLICKED, &TForm1::boutonsb5Click},
-    {kIdPanneauSB + 6, BN_CLICKED, &TForm1::boutonsb6Click},
-    {kIdPanneauSB + 7, BN_CLICKED, &TForm1::boutonsb7Click},
-};
+// Notification Win32 de chaque événement décrit.
+UINT Notification(TEvenement evenement) {
+  switch (evenement) {
+    case TEvenement::Clic: return BN_CLICKED;
+    case TEvenement::DoubleClic: return STN_DBLCLK;
+    case TEvenement::Change: return EN_CHANGE;
+    case TEvenement::Aucun: break;
+  }
+  return 0;
+}
 
 ATOM EnregistreClasse(WNDPROC procedure) {
   const HINSTANCE module = GetModuleHandleW(nullptr);
@@ -72,6 +46,26 @@ ATOM EnregistreClasse(WNDPROC procedure) {
 
 TForm1::TForm1() : panneau_(*this), courbes_(std::make_unique<web::TCourbes>(panneau_)) {
   Form1 = this;
+  using namespace fenetre;
+  Range({&choixpilote}, kIdChoixpilote);
+  Range({&reglages}, kIdReglages);
+  Range({&boutonfichiers}, kIdBoutonfichiers);
+  Range({&Label1}, kIdLabel1);
+  Range({&SpinEdit1}, kIdSpinEdit1);
+  Range({&pagecontrol1}, kIdPagecontrol1);
+  Range({&Label2}, kIdLabel2);
+  Range({&valeurEA0, &valeurEA1, &valeurEA2, &valeurEA3, &valeurEA4, &valeurEA5, &valeurEA6,
+         &valeurEA7},
+        kIdValeurEA);
+  Range({&labelEA0, &Labelea1, &Labelea2, &Labelea3, &Labelea4, &Labelea5, &Labelea6, &Labelea7},
+        kIdNomEA);
+  Range({&labelsa0, &labelsa1, &labelsa2, &Labelsa3}, kIdNomSA);
+  Range({&valeurSA0, &valeursA1, &valeurSA2, &valeurSA3}, kIdValeurSA);
+  Range({&Labeleb0, &labeleb1, &labeleb2, &labeleb3, &labeleb4, &labeleb5, &labeleb6, &labeleb7},
+        kIdEtiquetteEB);
+  Range({&boutonsb0, &boutonsb1, &boutonsb2, &boutonsb3, &boutonsb4, &boutonsb5, &boutonsb6,
+         &boutonsb7},
+        kIdPanneauSB);
   static const ATOM classe = EnregistreClasse(&TForm1::Procedure);
   (void)classe;
   // Place et taille extérieures de départ, à l'échelle de l'écran.
@@ -127,7 +121,9 @@ void TForm1::CreeControles() {
     if (c.sorte == fenetre::TSorte::Classeur) CreePages();
   }
   // Les étiquettes des entrées binaires montrent leur couleur d'état sur toute leur place.
-  for (TEtiquette* etiquette : etiquettesEB_) etiquette->Remplit(common::TCouleur::FaceBouton);
+  for (int i = 0; i < common::NbPlaces(common::TGenre::EB); ++i)
+    static_cast<TEtiquette*>(ControleValeur(common::TGenre::EB, i))
+        ->Remplit(common::TCouleur::FaceBouton);
   RangeEnProfondeur();
 }
 
@@ -150,56 +146,29 @@ void TForm1::RangeEnProfondeur() {
       SetWindowPos(Controle(c.id)->Handle(), HWND_TOP, 0, 0, 0, 0, kSansBouger);
 }
 
-TFille* TForm1::Controle(int id) {
-  switch (id) {
-    case kIdChoixpilote: return &choixpilote;
-    case kIdReglages: return &reglages;
-    case kIdBoutonfichiers: return &boutonfichiers;
-    case kIdLabel1: return &Label1;
-    case kIdSpinEdit1: return &SpinEdit1;
-    case kIdPagecontrol1: return &pagecontrol1;
-    case kIdLabel2: return &Label2;
-    default: break;
-  }
-  for (const fenetre::TControle& c : fenetre::Controles())
-    if (c.id == id && c.role != TRole::Aucun)
-      return c.role == TRole::Nom ? ControleNom(c.genre, c.indice) : ControleValeur(c.genre, c.indice);
-  return nullptr;
+void TForm1::Range(std::initializer_list<TFille*> membres, int premier) {
+  int id = premier;
+  for (TFille* membre : membres) controles_[fenetre::Rang(id++)] = membre;
 }
 
+TFille* TForm1::Controle(int id) {
+  const int rang = fenetre::Rang(id);
+  return rang >= 0 ? controles_[rang] : nullptr;
+}
+
+// Chaque événement décrit, sur la notification de sa sorte de contrôle.
 void TForm1::OnCommand(int id, UINT code) {
   if (!prete_) return;
-  for (const TLien& lien : kLiens)
-    if (lien.id == id && lien.code == code) return (this->*lien.gestionnaire)();
+  const fenetre::TControle* c = fenetre::Controle(id);
+  if (c == nullptr || c->evenement == TEvenement::Aucun || code != Notification(c->evenement))
+    return;
+  for (const fenetre::TLien<TForm1>& lien : fenetre::kGestionnaires<TForm1>)
+    if (lien.id == id) return (this->*lien.gestionnaire)();
 }
 
 void TForm1::OnTimer(UINT_PTR id) {
   if (id == Timer1.Id()) Timer1Timer();
 }
 
-void TForm1::choixpiloteClick() { panneau_.choixpiloteClick(); }
-void TForm1::Timer1Timer() { panneau_.Timer1Timer(); }
-void TForm1::valeurEA0DblClick() { panneau_.valeurEADblClick(0); }
-void TForm1::valeurEA1DblClick() { panneau_.valeurEADblClick(1); }
-void TForm1::valeurEA2DblClick() { panneau_.valeurEADblClick(2); }
-void TForm1::valeurEA3DblClick() { panneau_.valeurEADblClick(3); }
-void TForm1::valeurEA4DblClick() { panneau_.valeurEADblClick(4); }
-void TForm1::valeurEA5DblClick() { panneau_.valeurEADblClick(5); }
-void TForm1::valeurEA6DblClick() { panneau_.valeurEADblClick(6); }
-void TForm1::valeurEA7DblClick() { panneau_.valeurEADblClick(7); }
-void TForm1::TabSAShow() { panneau_.TabSAShow(); }
-void TForm1::boutonsb0Click() { panneau_.boutonsbClick(0); }
-void TForm1::boutonsb1Click() { panneau_.boutonsbClick(1); }
-void TForm1::boutonsB2Click() { panneau_.boutonsbClick(2); }
-void TForm1::Boutonsb3Click() { panneau_.boutonsbClick(3); }
-void TForm1::boutonsb4Click() { panneau_.boutonsbClick(4); }
-void TForm1::boutonsb5Click() { panneau_.boutonsbClick(5); }
-void TForm1::boutonsb6Click() { panneau_.boutonsbClick(6); }
-void TForm1::boutonsb7Click() { panneau_.boutonsbClick(7); }
-void TForm1::boutonfichiersClick() { panneau_.boutonfichiersClick(); }
-void TForm1::valeurSA0Change() { panneau_.valeurSAChange(0, TexteSA(0)); }
-void TForm1::valeursA1Change() { panneau_.valeurSAChange(1, TexteSA(1)); }
-void TForm1::valeurSA2Change() { panneau_.valeurSAChange(2, TexteSA(2)); }
-void TForm1::valeurSA3Change() { panneau_.valeurSAChange(3, TexteSA(3)); }
 void TForm1::FormPaint() {}
 void TForm1::SpinEdit1Change() { Timer1.FixeIntervalle(SpinEdit1.Valeur()); }

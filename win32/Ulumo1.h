@@ -1,5 +1,5 @@
-// La fenêtre principale : contrôles, câblage de leurs événements, dialogues.
-// Chaque gestionnaire passe la main à TPanneau, qui tient la logique sans Win32.
+// La fenêtre principale, en Win32 : les contrôles de la description commune, créés, placés et
+// reliés à leurs gestionnaires (fenetre/Gestionnaires.h), qui passent la main à TPanneau.
 #pragma once
 
 #include <windows.h>
@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "common/Fenetre.h"
 #include "fenetre/Description.h"
+#include "fenetre/Gestionnaires.h"
 #include "monitor/Panneau.h"
 #include "web/Courbes.h"
 #include "win32/TBouton.h"
@@ -24,7 +26,7 @@
 #include "win32/TPanneauBouton.h"
 #include "win32/TSpinEdit.h"
 
-class TForm1 : public common::IFenetre {
+class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
  public:
   // Crée la fenêtre, cachée, à sa place de départ ; Timer1 tourne déjà.
   TForm1();
@@ -67,31 +69,8 @@ class TForm1 : public common::IFenetre {
 
   TMinuterie Timer1;
 
-  // Gestionnaires d'événements.
-  void choixpiloteClick();
-  void Timer1Timer();
-  void valeurEA0DblClick();
-  void valeurEA1DblClick();
-  void valeurEA2DblClick();
-  void valeurEA3DblClick();
-  void valeurEA4DblClick();
-  void valeurEA5DblClick();
-  void valeurEA6DblClick();
-  void valeurEA7DblClick();
-  void TabSAShow();
-  void boutonsb0Click();
-  void boutonsb1Click();
-  void boutonsB2Click();
-  void Boutonsb3Click();
-  void boutonsb4Click();
-  void boutonsb5Click();
-  void boutonsb6Click();
-  void boutonsb7Click();
-  void boutonfichiersClick();
-  void valeurSA0Change();
-  void valeursA1Change();
-  void valeurSA2Change();
-  void valeurSA3Change();
+  // Gestionnaires d'événements : ceux des contrôles et de TabSA viennent de
+  // fenetre::TGestionnaires (choixpiloteClick, valeurEA0DblClick…) ; ceux-ci sont à la fenêtre.
   void FormResize();
   void AideShow();
   void FormPaint();
@@ -167,21 +146,15 @@ class TForm1 : public common::IFenetre {
   void PageMontree(fenetre::TPage page);
   void FixePoliceFenetre();
   HFONT PoliceVoies(int points);
+  // Les membres nommés, rangés sous les identifiants consécutifs depuis premier.
+  void Range(std::initializer_list<TFille*> membres, int premier);
 
   // Contrôle de valeur (témoin de la voie) et contrôle du nom d'une voie ; nul hors des places.
   TFille* ControleValeur(common::TGenre genre, int i) const;
   TFille* ControleNom(common::TGenre genre, int i) const;
 
-  std::array<TEtiquette*, 8> valeursEA_{&valeurEA0, &valeurEA1, &valeurEA2, &valeurEA3,
-                                        &valeurEA4, &valeurEA5, &valeurEA6, &valeurEA7};
-  std::array<TEtiquette*, 8> nomsEA_{&labelEA0, &Labelea1, &Labelea2, &Labelea3,
-                                     &Labelea4, &Labelea5, &Labelea6, &Labelea7};
-  std::array<TEtiquette*, 4> nomsSA_{&labelsa0, &labelsa1, &labelsa2, &Labelsa3};
-  std::array<TEdition*, 4> editionsSA_{&valeurSA0, &valeursA1, &valeurSA2, &valeurSA3};
-  std::array<TEtiquette*, 8> etiquettesEB_{&Labeleb0, &labeleb1, &labeleb2, &labeleb3,
-                                           &labeleb4, &labeleb5, &labeleb6, &labeleb7};
-  std::array<TPanneauBouton*, 8> panneauxSB_{&boutonsb0, &boutonsb1, &boutonsb2, &boutonsb3,
-                                             &boutonsb4, &boutonsb5, &boutonsb6, &boutonsb7};
+  // Les contrôles, rangés comme la description.
+  std::array<TFille*, fenetre::kNbControles> controles_{};
   std::array<TPage*, fenetre::kNbPages> pages_{&tabEA, &TabSA, &tabEB, &tabSB, &Aide};
 
   HWND hwnd_ = nullptr;

@@ -1,5 +1,7 @@
 // Disposition proportionnelle : les places viennent de la description commune, comptées sur
 // la taille extérieure de la fenêtre et ses points par pouce ; polices des voies en points.
+#include <optional>
+
 #include "fenetre/Disposition.h"
 #include "win32/Ulumo1.h"
 
@@ -13,13 +15,6 @@ HFONT CreePolice(int hauteur) {
   return CreateFontW(hauteur, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, kFacePolice);
-}
-
-// Étiquette : police d'abord, puis la place ; sa taille suit son texte sans descendre sous
-// la largeur et la hauteur demandées.
-void PlaceEtiquette(TEtiquette& etiquette, HFONT police, const fenetre::TPlace& p) {
-  etiquette.FixePolice(police);
-  etiquette.Place(p);
 }
 
 }  // namespace
@@ -55,30 +50,28 @@ void TForm1::FormResize() {
   {
     // Rien ne se redessine pendant la disposition : tout l'est une fois, à la fin.
     TFille::TSansDessin sansDessin;
-    pagecontrol1.Pose(d.pagecontrol1);
-    const RECT page = pagecontrol1.Affichage();
-    for (TPage* p : pages_) p->Pose(page);
-    choixpilote.Pose(d.choixpilote);
-    reglages.Pose(d.reglages);
-    boutonfichiers.Pose(d.boutonfichiers);
-    Label1.Place(d.Label1);
-    SpinEdit1.Pose(d.SpinEdit1);
-
-    for (int k = 0; k < 8; ++k) {
-      PlaceEtiquette(*valeursEA_[k], voies, d.valeursEA[k]);
-      PlaceEtiquette(*nomsEA_[k], voies, d.nomsEA[k]);
-    }
-    for (int k = 0; k < 4; ++k) {
-      // L'édition prend la hauteur de sa police.
-      editionsSA_[k]->FixePolice(voies);
-      const fenetre::TPlace& p = d.editionsSA[k];
-      editionsSA_[k]->Pose(p.gauche, p.haut, p.largeur, editionsSA_[k]->HauteurNaturelle(ppp_));
-      PlaceEtiquette(*nomsSA_[k], voies, d.nomsSA[k]);
-    }
-    for (int k = 0; k < 8; ++k) PlaceEtiquette(*etiquettesEB_[k], voies, d.etiquettesEB[k]);
-    for (int k = 0; k < 8; ++k) {
-      panneauxSB_[k]->FixePolice(voies);
-      panneauxSB_[k]->Pose(d.panneauxSB[k]);
+    for (const fenetre::TControle& c : fenetre::Controles()) {
+      const std::optional<fenetre::TPlace> p = fenetre::Place(d, c.id);
+      if (!p) continue;
+      TFille* controle = Controle(c.id);
+      // La police d'abord : une étiquette et une édition se taillent sur elle.
+      if (c.role != fenetre::TRole::Aucun) controle->FixePolice(voies);
+      switch (c.sorte) {
+        case fenetre::TSorte::Etiquette:  // sa taille suit son texte, sans descendre sous la place
+          static_cast<TEtiquette*>(controle)->Place(*p);
+          break;
+        case fenetre::TSorte::Edition:  // la hauteur de sa police
+          controle->Pose(p->gauche, p->haut, p->largeur,
+                         static_cast<TEdition*>(controle)->HauteurNaturelle(ppp_));
+          break;
+        case fenetre::TSorte::Classeur:  // ses pages sur sa zone d'affichage
+          controle->Pose(*p);
+          for (TPage* page : pages_) page->Pose(pagecontrol1.Affichage());
+          break;
+        default:
+          controle->Pose(*p);
+          break;
+      }
     }
   }
   if (ancienne != nullptr && ancienne != voies) DeleteObject(ancienne);

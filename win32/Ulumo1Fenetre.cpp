@@ -54,25 +54,13 @@ std::wstring NomPropose(const std::wstring& propose, const std::wstring& courant
 }  // namespace
 
 TFille* TForm1::ControleValeur(TGenre genre, int i) const {
-  if (i < 0 || i >= common::NbPlaces(genre)) return nullptr;
-  switch (genre) {
-    case TGenre::EA: return valeursEA_[i];
-    case TGenre::SA: return editionsSA_[i];
-    case TGenre::EB: return etiquettesEB_[i];
-    case TGenre::SB: return panneauxSB_[i];
-  }
-  return nullptr;
+  const fenetre::TControle* c = fenetre::ControleValeur(genre, i);
+  return c != nullptr ? controles_[fenetre::Rang(c->id)] : nullptr;
 }
 
 TFille* TForm1::ControleNom(TGenre genre, int i) const {
-  if (i < 0 || i >= common::NbPlaces(genre)) return nullptr;
-  switch (genre) {
-    case TGenre::EA: return nomsEA_[i];
-    case TGenre::SA: return nomsSA_[i];
-    case TGenre::EB: return etiquettesEB_[i];
-    case TGenre::SB: return panneauxSB_[i];
-  }
-  return nullptr;
+  const fenetre::TControle* c = fenetre::ControleNom(genre, i);
+  return c != nullptr ? controles_[fenetre::Rang(c->id)] : nullptr;
 }
 
 void TForm1::FixeTitre(const std::string& titre) { SetWindowTextW(hwnd_, EnLarge(titre).c_str()); }
@@ -113,8 +101,10 @@ void TForm1::FixeTexteSA(int i, const std::string& texte) {
 }
 
 void TForm1::ColoreVoie(TGenre genre, int i, TCouleur couleur) {
-  if (genre == TGenre::EB && i >= 0 && i < common::NbPlaces(genre)) etiquettesEB_[i]->Remplit(couleur);
-  if (genre == TGenre::SB && i >= 0 && i < common::NbPlaces(genre)) panneauxSB_[i]->Colore(couleur);
+  TFille* controle = ControleValeur(genre, i);
+  if (controle == nullptr) return;
+  if (genre == TGenre::EB) static_cast<TEtiquette*>(controle)->Remplit(couleur);
+  if (genre == TGenre::SB) static_cast<TPanneauBouton*>(controle)->Colore(couleur);
 }
 
 void TForm1::ChargeAuDepart(const std::string& chemin) {

@@ -84,12 +84,14 @@ LRESULT TForm1::OnNotify(const NMHDR& notification) {
 
 // Fond des étiquettes des entrées binaires : leur couleur d'état.
 LRESULT TForm1::OnCtlColorStatic(HDC dc, HWND controle, WPARAM w, LPARAM l) {
-  for (const TEtiquette* etiquette : etiquettesEB_)
+  for (int i = 0; i < common::NbPlaces(common::TGenre::EB); ++i) {
+    const auto* etiquette = static_cast<const TEtiquette*>(ControleValeur(common::TGenre::EB, i));
     if (etiquette->Handle() == controle && etiquette->Fond()) {
       SetBkColor(dc, Couleur(*etiquette->Fond()));
       SetTextColor(dc, GetSysColor(etiquette->Actif() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
       return reinterpret_cast<LRESULT>(Brosse(*etiquette->Fond()));
     }
+  }
   return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, w, l);
 }
 
@@ -167,6 +169,6 @@ bool TForm1::ToucheClasseur(const MSG& message) {
 }
 
 void TForm1::PageMontree(fenetre::TPage page) {
-  if (page == fenetre::TPage::TabSA) TabSAShow();
-  if (page == fenetre::TPage::Aide) AideShow();
+  for (const fenetre::TLienPage<TForm1>& lien : fenetre::kGestionnairesPages<TForm1>)
+    if (lien.page == page) (this->*lien.gestionnaire)();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fenetre/Description.h"
 #include "fenetre/Disposition.h"
 
 using fenetre::AEchelle;
@@ -249,6 +250,33 @@ TEST_P(Disposition, UneFenetreDeuxFoisPlusGrandeDoubleLesProportions) {
       EXPECT_TRUE(Double(d.editionsSA[k].largeur, g.editionsSA[k].largeur));
     }
   }
+}
+
+// Ce que les fenêtres placent, par identifiant : la colonne à droite du classeur, chaque voie
+// sur la rangée de son indice, sa valeur à gauche de son nom ; seul Label2 n'est pas placé.
+TEST_P(Disposition, ChaqueControleTrouveSaPlaceParSonIdentifiant) {
+  const TCas& cas = GetParam();
+  if (!cas.tient) return;
+  const TDisposition d = Dispose(cas.W, cas.H, cas.ppp);
+  for (const fenetre::TControle& c : fenetre::Controles()) {
+    SCOPED_TRACE(c.nom);
+    const std::optional<TPlace> p = fenetre::Place(d, c.id);
+    ASSERT_EQ(p.has_value(), c.id != fenetre::kIdLabel2);
+    if (!p) continue;
+    if (c.sorte == fenetre::TSorte::Classeur) {
+      EXPECT_EQ(*p, (TPlace{0, 0, d.PW, d.PH}));
+    } else if (!c.surPage) {
+      EXPECT_EQ(p->gauche, d.PW);
+    } else {
+      EXPECT_EQ(p->haut, d.panneauxSB[static_cast<std::size_t>(c.indice)].haut);
+      const fenetre::TControle* nom = fenetre::ControleNom(c.genre, c.indice);
+      if (c.role == fenetre::TRole::Valeur) {
+        EXPECT_LT(p->gauche, fenetre::Place(d, nom->id)->gauche);
+      }
+    }
+  }
+  EXPECT_FALSE(fenetre::Place(d, 0));
+  EXPECT_FALSE(fenetre::Place(d, fenetre::kIdValeurEA + 8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tailles, Disposition, ::testing::ValuesIn(kCas),
