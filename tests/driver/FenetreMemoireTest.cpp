@@ -115,6 +115,10 @@ class TemoinMemoire : public support::TTemoinFenetre {
   }
   common::TCouleur Couleur(TGenre genre, int i) const override { return fenetre_.Voie(genre, i).couleur; }
   std::string Titre() const override { return fenetre_.etat.titre; }
+  bool ReglagesActif() const override { return fenetre_.etat.reglagesActif; }
+  bool FichiersActif() const override { return fenetre_.etat.boutonFichiersActif; }
+  std::string LegendeFichiers() const override { return fenetre_.etat.legendeBoutonFichiers; }
+  common::TCouleur CouleurFichiers() const override { return fenetre_.etat.couleurBoutonFichiers; }
   void Tape(int k, const std::string& texte) override { fenetre_.Tape(k, texte); }
   std::vector<std::string> Changements() override { return std::exchange(changements_, {}); }
 

@@ -2,9 +2,11 @@
 #include <memory>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "fenetre/Description.h"
+#include "shell/TPanneauBouton.h"
 #include "shell/Ulumo1.h"
 #include "support/ContratFenetre.h"
 
@@ -30,10 +32,15 @@ class TemoinQt : public support::TTemoinFenetre {
     return Texte(fenetre::ControleValeur(genre, i));
   }
   common::TCouleur Couleur(TGenre genre, int i) const override {
-    const QColor fond = Controle(fenetre::ControleValeur(genre, i))->palette().color(QPalette::Window);
-    return fond == QColor(0, 255, 0) ? common::TCouleur::Lime : common::TCouleur::FaceBouton;
+    return Couleur(Controle(fenetre::ControleValeur(genre, i)));
   }
   std::string Titre() const override { return fenetre_.windowTitle().toStdString(); }
+  bool ReglagesActif() const override { return fenetre_.reglages->isEnabled(); }
+  bool FichiersActif() const override { return fenetre_.boutonfichiers->isEnabled(); }
+  std::string LegendeFichiers() const override {
+    return fenetre_.boutonfichiers->property("text").toString().toStdString();
+  }
+  common::TCouleur CouleurFichiers() const override { return Couleur(fenetre_.boutonfichiers); }
   void Tape(int k, const std::string& texte) override {
     QLineEdit* edition = Edition(k);
     if (edition->isEnabled()) edition->selectAll();
@@ -42,6 +49,10 @@ class TemoinQt : public support::TTemoinFenetre {
   std::vector<std::string> Changements() override { return std::exchange(changements_, {}); }
 
  private:
+  static common::TCouleur Couleur(const QWidget* controle) {
+    const QColor fond = controle->palette().color(QPalette::Window);
+    return fond == QColor(0, 255, 0) ? common::TCouleur::Lime : common::TCouleur::FaceBouton;
+  }
   QWidget* Controle(const fenetre::TControle* c) const {
     return fenetre_.findChild<QWidget*>(QString::fromLatin1(c->nom.data(), static_cast<int>(c->nom.size())));
   }

@@ -70,7 +70,8 @@ class TestFrontiere : public QObject {
   }
   void cleanup() { fenetre.reset(); }
 
-  // Nommer, activer, hors des places, textes posés : le contrat commun (fenetre_contrat).
+  // Nommer, activer, hors des places, textes posés, colonne et titre : le contrat commun
+  // (fenetre_contrat).
 
   void couleursDesEntreesEtSortiesBinaires() {
     const QColor face = QApplication::palette().color(QPalette::Button);
@@ -91,25 +92,16 @@ class TestFrontiere : public QObject {
     QCOMPARE(Fond(Controle("valeurEA3")), Fond(fenetre->tabEA));
   }
 
-  void colonneEtTitre() {
+  // Un clic sur « reglages » actif ne fait rien : ni boîte, ni changement.
+  void clicSurReglagesSansEffet() {
     fenetre->FixeTitre("Interface « Banc 2 » de mesure");
-    QCOMPARE(fenetre->windowTitle(), QStringLiteral("Interface « Banc 2 » de mesure"));
     fenetre->ActiveReglages(true);
-    QVERIFY(fenetre->reglages->isEnabled());
-    // Un clic sur « reglages » ne fait rien : ni boîte, ni changement.
     const TCliche avant = Cliche(*fenetre);
     QTest::mouseClick(fenetre->reglages, Qt::LeftButton);
     QTest::qWait(50);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(Differences(avant, Cliche(*fenetre)), QStringList());
     QCOMPARE(fenetre->windowTitle(), QStringLiteral("Interface « Banc 2 » de mesure"));
-    fenetre->ActiveBoutonFichiers(true);
-    QVERIFY(fenetre->boutonfichiers->isEnabled());
-    fenetre->MontreBoutonFichiers("fichiers actifs", TCouleur::Lime);
-    QCOMPARE(fenetre->boutonfichiers->text(), QStringLiteral("fichiers actifs"));
-    QCOMPARE(Fond(fenetre->boutonfichiers), kLime);
-    fenetre->MontreBoutonFichiers("fichiers inactifs", TCouleur::FaceBouton);
-    QCOMPARE(Fond(fenetre->boutonfichiers), QApplication::palette().color(QPalette::Button));
   }
 
   // La valeur affichée retaille son étiquette.

@@ -152,6 +152,29 @@ std::vector<std::string> FautesDuContrat(TTemoinFenetre& t) {
   f.Si(t.Valeur(TGenre::SA, 2) != "7", "après la frappe, l'édition montre « " + t.Valeur(TGenre::SA, 2) + " »");
   fenetre.ActiveVoie(TGenre::SA, 2, false);
 
+  // Colonne : inactive au départ ; chaque appel sur son contrôle, aucune voie touchée.
+  {
+    const TCliche avant = Cliche(t);
+    f.Si(t.ReglagesActif() || t.FichiersActif(), "colonne active au départ");
+    fenetre.ActiveReglages(true);
+    f.Si(!t.ReglagesActif() || t.FichiersActif(), "ActiveReglages(vrai) : reglages " +
+                                                      std::to_string(t.ReglagesActif()) +
+                                                      ", boutonfichiers " +
+                                                      std::to_string(t.FichiersActif()));
+    fenetre.ActiveBoutonFichiers(true);
+    f.Si(!t.FichiersActif(), "ActiveBoutonFichiers(vrai) sans effet");
+    fenetre.MontreBoutonFichiers("fichiers actifs", TCouleur::Lime);
+    f.Si(t.LegendeFichiers() != "fichiers actifs" || t.CouleurFichiers() != TCouleur::Lime,
+         "MontreBoutonFichiers(actifs, vert) montre « " + t.LegendeFichiers() + " »");
+    fenetre.MontreBoutonFichiers("fichiers inactifs", TCouleur::FaceBouton);
+    f.Si(t.LegendeFichiers() != "fichiers inactifs" || t.CouleurFichiers() != TCouleur::FaceBouton,
+         "MontreBoutonFichiers(inactifs, face) montre « " + t.LegendeFichiers() + " »");
+    fenetre.ActiveReglages(false);
+    fenetre.ActiveBoutonFichiers(false);
+    f.Si(t.ReglagesActif() || t.FichiersActif(), "la colonne reste active");
+    f.Si(Cliche(t) != avant, "la colonne a changé une voie");
+  }
+
   // Titre de la fenêtre.
   fenetre.FixeTitre("Simulateur d'interface é");
   f.Si(t.Titre() != "Simulateur d'interface é", "FixeTitre montre « " + t.Titre() + " »");

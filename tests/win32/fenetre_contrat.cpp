@@ -37,6 +37,12 @@ class TemoinWin32 : public support::TTemoinFenetre {
     return fond == kLime ? common::TCouleur::Lime : common::TCouleur::FaceBouton;
   }
   std::string Titre() const override { return Texte(fenetre_.Handle()); }
+  bool ReglagesActif() const override { return Actif(ParNom(fenetre_.Handle(), "reglages")); }
+  bool FichiersActif() const override { return Actif(Fichiers()); }
+  std::string LegendeFichiers() const override { return Texte(Fichiers()); }
+  common::TCouleur CouleurFichiers() const override {
+    return FondPanneau(Fichiers()) == kLime ? common::TCouleur::Lime : common::TCouleur::FaceBouton;
+  }
   // Clic réel sur l'édition, tout son texte choisi, puis les touches.
   void Tape(int k, const std::string& texte) override {
     if (!montreOnglet_(1)) return;
@@ -62,6 +68,7 @@ class TemoinWin32 : public support::TTemoinFenetre {
   }
 
  private:
+  HWND Fichiers() const { return ParNom(fenetre_.Handle(), "boutonfichiers"); }
   HWND Controle(const fenetre::TControle* c) const { return ParNom(fenetre_.Handle(), c->nom); }
   static void Tape(const std::wstring& texte) { ::Tape(texte); }
 

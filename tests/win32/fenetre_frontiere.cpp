@@ -46,7 +46,8 @@ std::set<std::string> Differences(const TCliche& avant, const TCliche& apres) {
 
 class Frontiere : public EssaiFenetre {};
 
-// Nommer, activer, hors des places, textes posés : le contrat commun (fenetre_contrat).
+// Nommer, activer, hors des places, textes posés, colonne et titre : le contrat commun
+// (fenetre_contrat).
 
 TEST_F(Frontiere, CouleursDesEntreesEtSortiesBinaires) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -66,12 +67,10 @@ TEST_F(Frontiere, CouleursDesEntreesEtSortiesBinaires) {
   EXPECT_EQ(FondEtiquette(Controle("valeurEA3")), face);
 }
 
-TEST_F(Frontiere, ColonneEtTitre) {
+// Un clic réel sur « reglages » actif ne fait rien : ni boîte, ni changement.
+TEST_F(Frontiere, ClicSurReglagesSansEffet) {
   fenetre->FixeTitre("Interface « Banc 2 » de mesure");
-  EXPECT_EQ(Texte(Handle()), "Interface « Banc 2 » de mesure");
   fenetre->ActiveReglages(true);
-  EXPECT_TRUE(Actif(Controle("reglages")));
-  // Un clic réel sur « reglages » ne fait rien : ni boîte, ni changement.
   const TCliche avant = Cliche(Handle());
   TEspion espion(Handle());
   TRepondeur repondeur;
@@ -82,14 +81,6 @@ TEST_F(Frontiere, ColonneEtTitre) {
   EXPECT_EQ(repondeur.Donnees(), 0);
   EXPECT_EQ(Differences(avant, Cliche(Handle())), std::set<std::string>{});
   EXPECT_EQ(Texte(Handle()), "Interface « Banc 2 » de mesure");
-
-  fenetre->ActiveBoutonFichiers(true);
-  EXPECT_TRUE(Actif(Controle("boutonfichiers")));
-  fenetre->MontreBoutonFichiers("fichiers actifs", TCouleur::Lime);
-  EXPECT_EQ(Texte(Controle("boutonfichiers")), "fichiers actifs");
-  EXPECT_EQ(FondPanneau(Controle("boutonfichiers")), kLime);
-  fenetre->MontreBoutonFichiers("fichiers inactifs", TCouleur::FaceBouton);
-  EXPECT_EQ(FondPanneau(Controle("boutonfichiers")), GetSysColor(COLOR_BTNFACE));
 }
 
 // La valeur affichée retaille son étiquette.
