@@ -8,10 +8,11 @@
 #   exchange   fichiers d'échange
 #   monitor    panneau : modèle des voies, scrutation, transformations
 #   historique relevés gardés en mémoire
+#   enregistrement  chaque marche écrite dans SQLite, et relue
 #   web        vue en direct
 #   shell win32  les fenêtres Qt et Win32, et les programmes
 # Lancé par la construction (cible couches) : cmake -DRACINE=<sources> -P Couches.cmake
-set(LUMO_COUCHES runtime common expression fenetre driver exchange monitor historique web
+set(LUMO_COUCHES runtime common expression fenetre driver exchange monitor historique enregistrement web
     "shell win32")
 
 if(CMAKE_SCRIPT_MODE_FILE)

@@ -3,8 +3,8 @@
 // serveur web) copient ce qu'il leur faut sous le même verrou et travaillent hors de lui.
 //
 // Mémoire fixe, prise à la construction : sizeof(TEntree) × capacité. Sur x86-64 (Linux comme
-// Windows) une entrée fait 192 octets : 18 000 relevés, une heure à 5 tics par seconde, tiennent
-// en 3 456 000 octets (3,3 Mio), plus les textes de la description.
+// Windows) une entrée fait 256 octets : 18 000 relevés, une heure à 5 tics par seconde, tiennent
+// en 4 608 000 octets (4,4 Mio), plus les textes de la description.
 //
 // Un nouveau chargement commence une nouvelle marche : l'anneau est vidé. Les voies d'une autre
 // marche ne sont pas les mêmes (noms, nombre, sens) : des lignes des deux dans un même tableau

@@ -24,6 +24,7 @@ struct TDescriptionVoies {
   uint64_t chargement = 0;
   std::string detail;  // texte de stddetail mis au titre par ce chargement ; vide sans lui
   std::vector<TVoieDecrite> voies;  // voies actives : EA, SA, EB puis SB, par indice
+  std::string pilote;               // chemin du pilote chargé, tel que choisi
   bool operator==(const TDescriptionVoies&) const = default;
 };
 

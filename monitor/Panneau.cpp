@@ -23,6 +23,7 @@ void TPanneau::choixpiloteClick() {
 void TPanneau::ChargementTermine(const driver::TDecouverte& decouverte) {
   modele_.Place(decouverte);
   ++chargements_;
+  cheminPilote_ = etat_.nomDialogue;
   debutMarche_ = std::chrono::steady_clock::now();
   SignaleVoies();
 }
@@ -44,7 +45,7 @@ void TPanneau::Timer1Timer() {
   ScruteSB(pilote, modele_, fenetre_);
   // Le relevé part avant les fichiers : une boîte d'erreur de fichier ne le retient pas, et
   // les fichiers ne changent rien à ce que le tic a scruté.
-  if (observateurReleves_) observateurReleves_(releve);
+  for (const auto& [cle, observateur] : observateursReleves_) observateur(releve);
   fichiers_.Blocs();  // une erreur y finit le tic
 }
 
@@ -67,17 +68,31 @@ void TPanneau::valeurSAChange(int k, const std::string& texte) {
   if (modele_.FixeConsigne(k, texte)) fichiers_.valeurSAChange(k, texte);
 }
 
-void TPanneau::ObserveReleves(TObservateurReleves observateur) {
-  observateurReleves_ = std::move(observateur);
+namespace {
+
+// Remplace l'observateur de la clé, l'ajoute à la fin, ou le retire s'il est vide.
+template <class F>
+void Attache(std::vector<std::pair<const void*, F>>& observateurs, const void* cle, F observateur) {
+  std::erase_if(observateurs, [cle](const auto& o) { return o.first == cle; });
+  if (observateur) observateurs.emplace_back(cle, std::move(observateur));
 }
 
-void TPanneau::ObserveVoies(TObservateurVoies observateur) {
-  observateurVoies_ = std::move(observateur);
-  if (chargements_ > 0) SignaleVoies();
+}  // namespace
+
+void TPanneau::ObserveReleves(TObservateurReleves observateur, const void* cle) {
+  Attache(observateursReleves_, cle, std::move(observateur));
+}
+
+void TPanneau::ObserveVoies(TObservateurVoies observateur, const void* cle) {
+  const bool attache = static_cast<bool>(observateur);
+  Attache(observateursVoies_, cle, std::move(observateur));
+  if (attache && chargements_ > 0) observateursVoies_.back().second(DescriptionVoies());
 }
 
 void TPanneau::SignaleVoies() {
-  if (observateurVoies_) observateurVoies_(DescriptionVoies());
+  if (observateursVoies_.empty()) return;
+  const TDescriptionVoies description = DescriptionVoies();
+  for (const auto& [cle, observateur] : observateursVoies_) observateur(description);
 }
 
 TDescriptionVoies TPanneau::DescriptionVoies() const {
@@ -85,6 +100,7 @@ TDescriptionVoies TPanneau::DescriptionVoies() const {
   description.chargement = chargements_;
   if (chargements_ == 0) return description;  // aucune voie n'a encore été placée
   description.detail = modele_.Detail();
+  description.pilote = cheminPilote_;
   for (common::TGenre genre : {common::TGenre::EA, common::TGenre::SA, common::TGenre::EB, common::TGenre::SB}) {
     for (int i = 0; i < common::NbPlaces(genre); ++i) {
       if (!modele_.Existe(genre, i)) continue;

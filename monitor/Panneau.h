@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Fenetre.h"
 #include "driver/ulumocommun.h"
@@ -35,12 +37,13 @@ class TPanneau {
   // programme, que la fenêtre rapporte de même).
   void valeurSAChange(int k, const std::string& texte);
 
-  // Un seul observateur de chaque sorte ; un observateur vide détache. Celui des relevés est
-  // appelé à chaque tic qui a scruté ; celui des voies à la fin de chaque chargement (voies
-  // découvertes, avant la boîte de confirmation), après chaque formule changée, et dès qu'il
-  // est attaché si un chargement a déjà eu lieu.
-  void ObserveReleves(TObservateurReleves observateur);
-  void ObserveVoies(TObservateurVoies observateur);
+  // Un observateur de chaque sorte par clé (les courbes, l'enregistrement…), appelés dans
+  // l'ordre où ils ont été attachés ; un observateur vide détache celui de sa clé. Celui des
+  // relevés est appelé à chaque tic qui a scruté ; celui des voies à la fin de chaque
+  // chargement (voies découvertes, avant la boîte de confirmation), après chaque formule
+  // changée, et dès qu'il est attaché si un chargement a déjà eu lieu.
+  void ObserveReleves(TObservateurReleves observateur, const void* cle = nullptr);
+  void ObserveVoies(TObservateurVoies observateur, const void* cle = nullptr);
   // Voies existantes, noms et titre du dernier chargement, formules en vigueur.
   TDescriptionVoies DescriptionVoies() const;
   const TModeleVoies& Modele() const { return modele_; }
@@ -63,8 +66,9 @@ class TPanneau {
 
   uint64_t chargements_ = 0;  // chargements terminés
   std::chrono::steady_clock::time_point debutMarche_ = std::chrono::steady_clock::now();
-  TObservateurReleves observateurReleves_;
-  TObservateurVoies observateurVoies_;
+  std::vector<std::pair<const void*, TObservateurReleves>> observateursReleves_;
+  std::vector<std::pair<const void*, TObservateurVoies>> observateursVoies_;
+  std::string cheminPilote_;  // pilote du dernier chargement terminé
 };
 
 }  // namespace monitor

@@ -15,6 +15,7 @@ struct TReleve {
   double secondes = 0;  // horloge monotone : secondes depuis le début de la marche (chargement)
 
   std::array<double, 8> ea{};   // entrées transformées, telles qu'affichées (avant mise en texte)
+  std::array<double, 8> brutEA{};  // entrées lues par stdead, avant transformation
   std::array<double, 4> sa{};   // sorties transformées, telles qu'envoyées par stdsad
   std::array<int32_t, 8> eb{};  // états lus par stdeb
   std::array<int32_t, 8> sb{};  // états relus puis renvoyés (le second stdrsb)
@@ -26,7 +27,9 @@ struct TReleve {
   bool Scrutee(common::TGenre genre, int i) const {
     return (scrutees[static_cast<int>(genre)] >> i & 1) != 0;
   }
-  void NoteEA(int i, double y) { ea[i] = y, Marque(common::TGenre::EA, i); }
+  void NoteEA(int i, double y, double brut = 0) {
+    ea[i] = y, brutEA[i] = brut, Marque(common::TGenre::EA, i);
+  }
   void NoteSA(int i, double w) { sa[i] = w, Marque(common::TGenre::SA, i); }
   void NoteEB(int i, int32_t etat) { eb[i] = etat, Marque(common::TGenre::EB, i); }
   void NoteSB(int i, int32_t etat) { sb[i] = etat, Marque(common::TGenre::SB, i); }

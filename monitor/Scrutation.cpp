@@ -16,7 +16,7 @@ void ScruteEA(const driver::TPilote& pilote, TModeleVoies& modele, common::IFene
     const double y = expression::Evalue1(t.fonctionEA[i], x);
     ++t.evaluations;
     fenetre.AfficheValeurEA(i, common::TexteReel(y, 3));
-    modele.dernier.NoteEA(i, y);
+    modele.dernier.NoteEA(i, y, x);
   }
 }
 

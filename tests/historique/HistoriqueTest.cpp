@@ -24,7 +24,7 @@ monitor::TReleve Releve(double k) {
 }
 
 monitor::TDescriptionVoies Chargement(uint64_t n) {
-  return {n, "pilote " + std::to_string(n), {{common::TGenre::EA, 0, "mesure", "x"}}};
+  return {n, "pilote " + std::to_string(n), {{common::TGenre::EA, 0, "mesure", "x"}}, {}};
 }
 
 std::vector<double> Valeurs(const TLot& lot) {
@@ -120,14 +120,14 @@ TEST(Historique, UnNouveauChargementVideLAnneauSansReprendreLesNumeros) {
   EXPECT_EQ(lot.marche, 2u);
 }
 
-TEST(Historique, UneHeureDeTicsTientEnQuatreMioSansQueLaMemoireBouge) {
+TEST(Historique, UneHeureDeTicsTientEnCinqMioSansQueLaMemoireBouge) {
   constexpr std::size_t kTicsParHeure = 3600 * 5;  // un tic toutes les 200 ms
   constexpr std::size_t kAjouts = kTicsParHeure + 2000;
   THistorique h;
   const std::size_t memoire = h.Memoire();
-  // L'heure entière est gardée, et l'anneau annoncé tient en 4 Mio.
+  // L'heure entière est gardée, et l'anneau annoncé tient en 5 Mio.
   EXPECT_EQ(h.Capacite(), kTicsParHeure);
-  EXPECT_LE(memoire, 4u << 20);
+  EXPECT_LE(memoire, 5u << 20);
   // L'annonce couvre au moins les relevés qu'il garde.
   EXPECT_GE(memoire, h.Capacite() * sizeof(monitor::TReleve));
 

@@ -135,7 +135,8 @@ TEST_F(Releve, LaDescriptionSuitLaDecouverteLesFormulesEtLesChargements) {
                                     {TGenre::SA, 0, "consigne 0", ""},
                                     {TGenre::EB, 0, "contact 0", ""},
                                     {TGenre::SB, 0, "relais 0", ""},
-                                    {TGenre::SB, 1, "relais 1", ""}}};
+                                    {TGenre::SB, 1, "relais 1", ""}},
+                                   support::CheminPilote("enregistreur")};
   EXPECT_EQ(descriptions[0], attendue);
   EXPECT_EQ(panneau.DescriptionVoies(), attendue);
 

@@ -130,7 +130,7 @@ TEST_F(Tableau, NomsHostilesCitesEtVoiesNonScruteesVides) {
 }
 
 TEST(Telechargement, LeTableauSArreteALaFinDemandeeAUneAutreMarcheOuQuandLAnneauLaDepasse) {
-  const monitor::TDescriptionVoies voies{1, "banc", {{TGenre::EA, 0, "mesure", "x"}}};
+  const monitor::TDescriptionVoies voies{1, "banc", {{TGenre::EA, 0, "mesure", "x"}}, {}};
   monitor::TReleve releve;
   releve.NoteEA(0, 1.5);
   struct Cas {
@@ -142,7 +142,7 @@ TEST(Telechargement, LeTableauSArreteALaFinDemandeeAUneAutreMarcheOuQuandLAnneau
       {"rien ne change", [](historique::THistorique&, const monitor::TReleve&) {}, 3},
       {"des tics arrivent", [](historique::THistorique& h, const monitor::TReleve& r) { h.Ajoute(r); }, 3},
       {"une autre marche", [](historique::THistorique& h, const monitor::TReleve&) {
-         h.Decris({2, "autre", {}});
+         h.Decris({2, "autre", {}, {}});
        }, 0},
       {"l'anneau dépasse la fin", [](historique::THistorique& h, const monitor::TReleve& r) {
          for (int k = 0; k < 10; ++k) h.Ajoute(r);

@@ -1,0 +1,86 @@
+#include "enregistrement/Lecture.h"
+
+#include <chrono>
+
+#include "enregistrement/Paquet.h"
+#include "enregistrement/Schema.h"
+
+namespace enregistrement {
+namespace {
+
+constexpr const char* kColonnesMarche = "SELECT id, debut, fin, vu, pilote, detail, tics FROM marches";
+
+TMarche LitMarche(const TRequete& r, int64_t maintenant) {
+  TMarche m;
+  m.id = r.Entier(0);
+  m.debut = r.Entier(1);
+  m.fin = r.Nulle(2) ? 0 : r.Entier(2);
+  m.vu = r.Entier(3);
+  m.pilote = r.Texte(4);
+  m.detail = r.Texte(5);
+  m.tics = r.Entier(6);
+  m.enCours = r.Nulle(2) && m.vu > maintenant - kEnCoursUs;
+  return m;
+}
+
+int64_t Maintenant() { return Microsecondes(std::chrono::system_clock::now()); }
+
+}  // namespace
+
+TLecture::TLecture(const std::string& chemin) : base_(chemin, TBase::TMode::LectureSeule) {}
+
+std::vector<TMarche> TLecture::Marches() {
+  std::vector<TMarche> marches;
+  TRequete r(base_, std::string(kColonnesMarche) + " ORDER BY debut DESC, id DESC");
+  const int64_t maintenant = Maintenant();
+  while (r.Pas()) marches.push_back(LitMarche(r, maintenant));
+  return marches;
+}
+
+std::optional<TMarche> TLecture::Marche(int64_t id) {
+  TRequete r(base_, std::string(kColonnesMarche) + " WHERE id = ?");
+  r.Lie(1, id);
+  if (!r.Pas()) return std::nullopt;
+  return LitMarche(r, Maintenant());
+}
+
+std::vector<TVoieEnregistree> TLecture::Voies(int64_t id) {
+  std::vector<TVoieEnregistree> voies;
+  TRequete r(base_, "SELECT genre, indice, nom FROM voies WHERE marche = ? ORDER BY genre, indice");
+  r.Lie(1, id);
+  while (r.Pas()) {
+    const int64_t genre = r.Entier(0), indice = r.Entier(1);
+    if (genre < 0 || genre > 3) continue;
+    const auto g = static_cast<common::TGenre>(genre);
+    if (indice < 0 || indice >= common::NbPlaces(g)) continue;
+    voies.push_back({g, static_cast<int>(indice), r.Texte(2)});
+  }
+  return voies;
+}
+
+std::vector<TFormuleDatee> TLecture::Formules(int64_t id) {
+  std::vector<TFormuleDatee> formules;
+  TRequete r(base_,
+             "SELECT instant, indice, texte FROM formules WHERE marche = ? ORDER BY instant, rowid");
+  r.Lie(1, id);
+  while (r.Pas()) formules.push_back({r.Entier(0), static_cast<int>(r.Entier(1)), r.Texte(2)});
+  return formules;
+}
+
+int64_t TLecture::Parcourt(int64_t id,
+                           const std::function<bool(int64_t, const monitor::TReleve&)>& f,
+                           int64_t apres) {
+  TRequete r(base_, "SELECT n, instant, valeurs FROM tics WHERE marche = ? AND n > ? ORDER BY n");
+  r.Lie(1, id).Lie(2, apres);
+  int64_t parcourus = 0;
+  while (r.Pas()) {
+    std::optional<monitor::TReleve> releve = Desserre(r.Blob(2));
+    if (!releve) continue;
+    releve->instant = Instant(r.Entier(1));
+    ++parcourus;
+    if (!f(r.Entier(0), *releve)) break;
+  }
+  return parcourus;
+}
+
+}  // namespace enregistrement

@@ -1,0 +1,58 @@
+// Lecture des marches enregistrées, pour la vue web et les essais : la base ouverte en lecture
+// seule, à côté des programmes qui y écrivent (journal WAL : personne n'attend personne).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Voies.h"
+#include "enregistrement/Sqlite.h"
+#include "monitor/Releve.h"
+
+namespace enregistrement {
+
+struct TMarche {
+  int64_t id = 0;
+  int64_t debut = 0;  // µs depuis 1970
+  int64_t fin = 0;    // µs ; 0 quand elle n'est pas écrite (en cours, ou interrompue)
+  int64_t vu = 0;     // dernier commit
+  std::string pilote, detail;
+  int64_t tics = 0;
+  bool enCours = false;  // fin non écrite et revue il y a moins de kEnCoursUs
+};
+
+struct TVoieEnregistree {
+  common::TGenre genre = common::TGenre::EA;
+  int indice = 0;
+  std::string nom;
+};
+
+struct TFormuleDatee {
+  int64_t instant = 0;
+  int indice = 0;
+  std::string texte;
+};
+
+class TLecture {
+ public:
+  // Lève TErreurSqlite si le fichier ne peut être lu.
+  explicit TLecture(const std::string& chemin);
+
+  // Les marches, de la plus récente à la plus ancienne.
+  std::vector<TMarche> Marches();
+  std::optional<TMarche> Marche(int64_t id);
+  std::vector<TVoieEnregistree> Voies(int64_t id);  // EA, SA, EB puis SB, par indice
+  std::vector<TFormuleDatee> Formules(int64_t id);  // dans l'ordre du temps
+  // Chaque tic de la marche dont le numéro suit `apres`, dans l'ordre, l'instant remis dans
+  // le relevé ; f rend faux pour arrêter. Un tic illisible est sauté. Rend le nombre parcouru.
+  int64_t Parcourt(int64_t id, const std::function<bool(int64_t n, const monitor::TReleve&)>& f,
+                   int64_t apres = 0);
+
+ private:
+  TBase base_;
+};
+
+}  // namespace enregistrement
