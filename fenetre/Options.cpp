@@ -5,11 +5,18 @@
 namespace fenetre {
 
 const char* const kUsage =
-    "Usage : lumo [--web[=PORT]] [--partage] [--dossier-personnel] [pilote]\n"
+    "Usage : lumo [--web[=PORT]] [--partage] [--dossier-personnel] [--enregistrements=FICHIER]\n"
+    "             [--enregistrements-max=MO] [--sans-enregistrement] [pilote]\n"
     "  pilote               bibliothèque pilote chargée au démarrage\n"
     "  --web[=PORT]         courbes dans le navigateur dès le démarrage (adresse affichée)\n"
     "  --partage            courbes visibles du réseau local, pas seulement de ce poste\n"
     "  --dossier-personnel  démarre dans ~/Lumo, avec les pilotes installés\n"
+    "  --enregistrements=FICHIER  chaque marche enregistrée dans ce fichier (sinon celui\n"
+    "                       de l'utilisateur : ~/.local/share/lumo/enregistrements.sqlite,\n"
+    "                       %LOCALAPPDATA%\\Lumo\\enregistrements.sqlite sous Windows)\n"
+    "  --enregistrements-max=MO  taille au-delà de laquelle les plus anciennes marches\n"
+    "                       partent (2048 Mo par défaut)\n"
+    "  --sans-enregistrement  rien n'est enregistré\n"
     "  --aide               ce texte\n";
 
 namespace {
@@ -23,6 +30,18 @@ std::optional<uint16_t> Port(std::string_view texte) {
   }
   if (valeur == 0 || valeur > 65535) return std::nullopt;
   return static_cast<uint16_t>(valeur);
+}
+
+// Mégaoctets, de 1 à 1 000 000, rendus en octets.
+std::optional<int64_t> Megaoctets(std::string_view texte) {
+  if (texte.empty() || texte.size() > 7) return std::nullopt;
+  int64_t valeur = 0;
+  for (const char c : texte) {
+    if (c < '0' || c > '9') return std::nullopt;
+    valeur = valeur * 10 + (c - '0');
+  }
+  if (valeur < 1 || valeur > 1'000'000) return std::nullopt;
+  return valeur << 20;
 }
 
 }  // namespace
@@ -45,6 +64,14 @@ TOptions LitOptions(const std::vector<std::string>& arguments) {
         options.partage = true;
       } else if (a == "--dossier-personnel") {
         options.dossierPersonnel = true;
+      } else if (a.starts_with("--enregistrements=")) {
+        options.enregistrements = argument.substr(18);
+        if (options.enregistrements->empty()) options.erreur = "fichier manquant : " + argument;
+      } else if (a.starts_with("--enregistrements-max=")) {
+        options.enregistrementsMax = Megaoctets(a.substr(22));
+        if (!options.enregistrementsMax) options.erreur = "taille incorrecte : " + argument;
+      } else if (a == "--sans-enregistrement") {
+        options.sansEnregistrement = true;
       } else if (a == "--aide" || a == "--help" || a == "-h") {
         options.aide = true;
       } else {

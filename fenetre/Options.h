@@ -1,5 +1,6 @@
 // Options de la ligne de commande, les mêmes pour les deux fenêtres.
-//   lumo [--web[=PORT]] [--partage] [--dossier-personnel] [pilote]
+//   lumo [--web[=PORT]] [--partage] [--dossier-personnel] [--enregistrements=FICHIER]
+//        [--sans-enregistrement] [--enregistrements-max=MO] [pilote]
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,17 @@ struct TOptions {
   std::optional<uint16_t> port;       // --web=PORT ; sinon le port par défaut
   bool partage = false;               // --partage : écoute aussi sur le réseau local
   bool dossierPersonnel = false;      // --dossier-personnel : démarre dans ~/Lumo (Linux)
+  std::optional<std::string> enregistrements;  // --enregistrements=FICHIER ; sinon celui par défaut
+  bool sansEnregistrement = false;             // --sans-enregistrement
+  std::optional<int64_t> enregistrementsMax;   // --enregistrements-max=MO, en octets
   bool aide = false;                  // --aide, --help, -h
   std::optional<std::string> pilote;  // chargé au départ comme s'il était choisi au dialogue
   std::string erreur;                 // non vide : ligne refusée, avec la raison
 };
 
-// Les arguments sans le nom du programme. Une option inconnue, un port hors de 1 à 65535 ou
-// deux pilotes donnent une erreur ; « -- » termine les options.
+// Les arguments sans le nom du programme. Une option inconnue, un port hors de 1 à 65535, une
+// taille hors de 1 à 1 000 000 Mo, un fichier vide ou deux pilotes donnent une erreur ; « -- »
+// termine les options.
 TOptions LitOptions(const std::vector<std::string>& arguments);
 
 // Texte de --aide.

@@ -15,6 +15,7 @@
 #include "fenetre/Description.h"
 #include "fenetre/Disposition.h"
 #include "fenetre/Gestionnaires.h"
+#include "enregistrement/Enregistrement.h"
 #include "monitor/Panneau.h"
 #include "web/Courbes.h"
 
@@ -87,6 +88,10 @@ class TForm1 : public QWidget,
   // --web), ou l'ouvre dans le navigateur (menu du clic droit). Partage : réseau local.
   std::optional<std::string> DemarreCourbes(std::optional<uint16_t> port = std::nullopt);
   void CourbesClick();
+  // Chaque marche enregistrée (option de la ligne de commande, ou le fichier par défaut) ; une
+  // panne de l'enregistrement se montre une fois, hors du tic, et sur la sortie d'erreur.
+  void Enregistre(enregistrement::TReglages reglages);
+  const enregistrement::TEnregistrement* Enregistrement() const { return enregistrement_.get(); }
   void FixePartage(bool partage) { partage_ = partage; }
   web::TCourbes& Courbes() { return *courbes_; }
 
@@ -144,6 +149,7 @@ class TForm1 : public QWidget,
   bool tailleExterieureAjustee_ = false;
   monitor::TPanneau panneau_;
   std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
+  std::unique_ptr<enregistrement::TEnregistrement> enregistrement_;  // de même
   bool partage_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "enregistrement/Chemin.h"
 #include "fenetre/Description.h"
 #include "fenetre/Options.h"
 #include "shell/Demarrage.h"
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
   }
   TForm1 fenetre;
   fenetre.FixePartage(options.partage);
+  if (!options.sansEnregistrement) {
+    enregistrement::TReglages reglages;
+    reglages.chemin = options.enregistrements
+                          ? std::filesystem::absolute(*options.enregistrements).string()
+                          : enregistrement::CheminParDefaut();
+    if (options.enregistrementsMax) reglages.tailleMax = *options.enregistrementsMax;
+    if (!reglages.chemin.empty()) fenetre.Enregistre(std::move(reglages));
+  }
   fenetre.show();
   if (options.web) {
     // L'adresse, jeton compris, pour l'ouvrir ou la donner aux élèves.

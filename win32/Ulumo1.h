@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "common/Fenetre.h"
 #include "fenetre/Description.h"
 #include "fenetre/Gestionnaires.h"
+#include "enregistrement/Enregistrement.h"
 #include "monitor/Panneau.h"
 #include "web/Courbes.h"
 #include "win32/TBouton.h"
@@ -85,6 +87,10 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   // --web), ou l'ouvre dans le navigateur (menu du clic droit). Partage : réseau local.
   std::optional<std::string> DemarreCourbes(std::optional<uint16_t> port = std::nullopt);
   void CourbesClick();
+  // Chaque marche enregistrée (option de la ligne de commande, ou le fichier par défaut) ; une
+  // panne de l'enregistrement se montre une fois, hors du tic, et sur la sortie d'erreur.
+  void Enregistre(enregistrement::TReglages reglages);
+  const enregistrement::TEnregistrement* Enregistrement() const { return enregistrement_.get(); }
   void FixePartage(bool partage) { partage_ = partage; }
   // Ouverture d'une adresse : le navigateur par défaut (ShellExecuteW) ; les essais la remplacent.
   std::function<void(const std::string&)> ouvreNavigateur;
@@ -138,6 +144,7 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   void OnPaint();
   void OnContextMenu(int x, int y);
   void OnDestroy();
+  void OnEnregistrement();
 
   void CreeControles();
   void CreePages();
@@ -157,6 +164,10 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   std::array<TFille*, fenetre::kNbControles> controles_{};
   std::array<TPage*, fenetre::kNbPages> pages_{&tabEA, &TabSA, &tabEB, &tabSB, &Aide};
 
+  // Message d'une panne de l'enregistrement, montré hors du tic.
+  static constexpr UINT kWmEnregistrement = WM_APP + 1;
+  std::deque<std::string> messagesEnregistrement_;
+
   HWND hwnd_ = nullptr;
   int ppp_ = USER_DEFAULT_SCREEN_DPI;
   HFONT policeFenetre_ = nullptr;
@@ -167,6 +178,7 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   bool detruite_ = false;    // détruite par son propriétaire, pas fermée par l'utilisateur
   monitor::TPanneau panneau_;
   std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
+  std::unique_ptr<enregistrement::TEnregistrement> enregistrement_;  // de même
   bool partage_ = false;
 };
 

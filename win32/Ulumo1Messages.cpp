@@ -65,6 +65,9 @@ LRESULT TForm1::Traite(UINT message, WPARAM w, LPARAM l) {
     case WM_DESTROY:
       OnDestroy();
       return 0;
+    case kWmEnregistrement:
+      OnEnregistrement();
+      return 0;
     default:
       break;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "enregistrement/Chemin.h"
 #include "fenetre/Options.h"
 #include "win32/BoiteOui.h"
 #include "win32/Boucle.h"
@@ -46,6 +47,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int commande) {
   InitCommonControlsEx(&communs);
   TForm1 fenetre;
   fenetre.FixePartage(options.partage);
+  if (!options.sansEnregistrement) {
+    enregistrement::TReglages reglages;
+    reglages.chemin = options.enregistrements.value_or(enregistrement::CheminParDefaut());
+    if (options.enregistrementsMax) reglages.tailleMax = *options.enregistrementsMax;
+    if (!reglages.chemin.empty()) fenetre.Enregistre(std::move(reglages));
+  }
   fenetre.Montre(commande);
   if (options.web) {
     // L'adresse, jeton compris, sur la sortie standard ; une boîte si le port est pris.

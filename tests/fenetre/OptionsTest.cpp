@@ -50,4 +50,36 @@ TEST(Options, ReconnuesPiloteEtErreurs) {
   EXPECT_TRUE(LitOptions({"-h"}).aide);
 }
 
+TEST(Options, Enregistrements) {
+  struct Cas {
+    std::vector<std::string> arguments;
+    std::optional<std::string> fichier;
+    bool sans;
+    std::optional<int64_t> max;
+    std::string erreur;
+  };
+  const Cas cas[] = {
+      {{}, {}, false, {}, ""},
+      {{"--enregistrements=/tmp/é.sqlite", "p.so"}, "/tmp/é.sqlite", false, {}, ""},
+      {{"--sans-enregistrement"}, {}, true, {}, ""},
+      {{"--enregistrements-max=1"}, {}, false, int64_t{1} << 20, ""},
+      {{"--enregistrements-max=1000000"}, {}, false, int64_t{1000000} << 20, ""},
+      {{"--enregistrements="}, "", false, {}, "fichier manquant : --enregistrements="},
+      {{"--enregistrements-max=0"}, {}, false, {}, "taille incorrecte : --enregistrements-max=0"},
+      {{"--enregistrements-max=1000001"}, {}, false, {}, "taille incorrecte : --enregistrements-max=1000001"},
+      {{"--enregistrements-max=-5"}, {}, false, {}, "taille incorrecte : --enregistrements-max=-5"},
+      {{"--enregistrements-max=2G"}, {}, false, {}, "taille incorrecte : --enregistrements-max=2G"},
+  };
+  for (const Cas& c : cas) {
+    const TOptions o = LitOptions(c.arguments);
+    SCOPED_TRACE(c.arguments.empty() ? std::string("(rien)") : c.arguments.front());
+    EXPECT_EQ(o.enregistrements, c.fichier);
+    EXPECT_EQ(o.sansEnregistrement, c.sans);
+    EXPECT_EQ(o.enregistrementsMax, c.max);
+    EXPECT_EQ(o.erreur, c.erreur);
+  }
+}
+
+
+
 }  // namespace

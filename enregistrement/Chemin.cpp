@@ -1,0 +1,34 @@
+#include "enregistrement/Chemin.h"
+
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace enregistrement {
+
+#ifdef _WIN32
+std::string CheminParDefaut() {
+  const wchar_t* dossier = _wgetenv(L"LOCALAPPDATA");
+  if (dossier == nullptr || *dossier == L'\0') return {};
+  const std::wstring chemin = std::wstring(dossier) + L"\\Lumo\\enregistrements.sqlite";
+  const int n = WideCharToMultiByte(CP_UTF8, 0, chemin.c_str(), static_cast<int>(chemin.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, chemin.c_str(), static_cast<int>(chemin.size()), utf8.data(), n,
+                      nullptr, nullptr);
+  return utf8;
+}
+#else
+std::string CheminParDefaut() {
+  // Un XDG_DATA_HOME relatif ne compte pas (spécification XDG des dossiers de base).
+  const char* donnees = std::getenv("XDG_DATA_HOME");
+  if (donnees != nullptr && donnees[0] == '/') return std::string(donnees) + "/lumo/enregistrements.sqlite";
+  const char* maison = std::getenv("HOME");
+  if (maison == nullptr || maison[0] != '/') return {};
+  return std::string(maison) + "/.local/share/lumo/enregistrements.sqlite";
+}
+#endif
+
+}  // namespace enregistrement
