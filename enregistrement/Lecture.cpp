@@ -1,5 +1,6 @@
 #include "enregistrement/Lecture.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "enregistrement/Paquet.h"
@@ -65,6 +66,15 @@ std::vector<TFormuleDatee> TLecture::Formules(int64_t id) {
   r.Lie(1, id);
   while (r.Pas()) formules.push_back({r.Entier(0), static_cast<int>(r.Entier(1)), r.Texte(2)});
   return formules;
+}
+
+bool TLecture::Bornes(int64_t id, int64_t& debut, int64_t& fin) {
+  TRequete premier(base_, "SELECT instant FROM tics WHERE marche = ? ORDER BY n LIMIT 1");
+  TRequete dernier(base_, "SELECT instant FROM tics WHERE marche = ? ORDER BY n DESC LIMIT 1");
+  if (!premier.Lie(1, id).Pas() || !dernier.Lie(1, id).Pas()) return false;
+  debut = premier.Entier(0);
+  fin = std::max(dernier.Entier(0), debut);
+  return true;
 }
 
 int64_t TLecture::Parcourt(int64_t id,

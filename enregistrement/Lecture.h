@@ -46,6 +46,8 @@ class TLecture {
   std::optional<TMarche> Marche(int64_t id);
   std::vector<TVoieEnregistree> Voies(int64_t id);  // EA, SA, EB puis SB, par indice
   std::vector<TFormuleDatee> Formules(int64_t id);  // dans l'ordre du temps
+  // Instants du premier et du dernier tic de la marche ; faux sans tic.
+  bool Bornes(int64_t id, int64_t& debut, int64_t& fin);
   // Chaque tic de la marche dont le numéro suit `apres`, dans l'ordre, l'instant remis dans
   // le relevé ; f rend faux pour arrêter. Un tic illisible est sauté. Rend le nombre parcouru.
   int64_t Parcourt(int64_t id, const std::function<bool(int64_t n, const monitor::TReleve&)>& f,

@@ -81,7 +81,7 @@ class TConnexion : public std::enable_shared_from_this<TConnexion> {
   std::size_t recusApres_ = 0;
   bool garde_ = true;
   std::unique_ptr<TFlux> flux_;
-  std::unique_ptr<TTelechargement> tableau_;
+  std::unique_ptr<TTableau> tableau_;
 };
 
 }  // namespace web

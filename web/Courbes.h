@@ -29,6 +29,9 @@ class TCourbes {
   // rien quand le port demandé est pris.
   std::optional<std::string> Adresse(std::optional<uint16_t> port = std::nullopt, bool partage = false);
 
+  // Base des marches enregistrées, servies avec les courbes (au prochain démarrage du serveur).
+  void FixeEnregistrements(std::string base) { serveur_.FixeEnregistrements(std::move(base)); }
+
   const historique::THistorique& Historique() const { return historique_; }
   TServeur& Serveur() { return serveur_; }
 

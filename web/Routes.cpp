@@ -1,5 +1,7 @@
 #include "web/Routes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -7,6 +9,7 @@
 #include "web/Documents.h"
 #include "web/Http.h"
 #include "web/Jeton.h"
+#include "web/Marches.h"
 #include "web/Page.h"
 
 namespace web {
@@ -45,8 +48,12 @@ std::string NomTableau() {
 
 }  // namespace
 
-TRoutes::TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax)
-    : historique_(historique), jeton_(std::move(jeton)), fluxMax_(fluxMax) {}
+TRoutes::TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax,
+                 std::string enregistrements)
+    : historique_(historique),
+      jeton_(std::move(jeton)),
+      fluxMax_(fluxMax),
+      enregistrements_(std::move(enregistrements)) {}
 
 TReponse TRoutes::Refus(int statut, std::string_view texte) {
   return Fixe(statut, kTexte, std::string(texte), false, false);
@@ -82,6 +89,54 @@ TReponse TRoutes::Reponds(const TRequete& requete) {
                            "Content-Disposition: attachment; filename=\"" + NomTableau() + "\"\r\n", garde);
     if (!tete) reponse.tableau = std::make_unique<TTelechargement>(historique_);
     return reponse;
+  }
+  if (chemin == "/api/marches" || chemin.starts_with("/api/marches/"))
+    return Marches(requete, chemin, tete, garde);
+  return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
+}
+
+TReponse TRoutes::Marches(const TRequete& requete, std::string_view chemin, bool tete, bool garde) {
+  constexpr std::string_view kJson = "application/json; charset=utf-8";
+  if (enregistrements_.empty()) return Fixe(404, kTexte, "Aucun enregistrement.\n", tete, garde);
+  // « /api/marches », ou « /api/marches/ID » suivi de rien, de « /historique.csv » ou de « /apercu ».
+  std::string_view reste = chemin.substr(std::string_view("/api/marches").size());
+  if (reste.empty()) {
+    try {
+      return Fixe(200, kJson, JsonMarches(enregistrement::TLecture(enregistrements_).Marches()), tete, garde);
+    } catch (const enregistrement::TErreurSqlite&) {
+      // Pas encore de fichier, ou illisible : aucune marche à montrer.
+      return Fixe(200, kJson, JsonMarches({}), tete, garde);
+    }
+  }
+  reste.remove_prefix(1);
+  const std::size_t barre = reste.find('/');
+  const std::optional<uint64_t> id = Numero(reste.substr(0, barre));
+  const std::string_view suite = barre == std::string_view::npos ? "" : reste.substr(barre);
+  if (!id || *id > static_cast<uint64_t>(INT64_MAX)) return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
+  const auto marche = static_cast<int64_t>(*id);
+  try {
+    enregistrement::TLecture lecture(enregistrements_);
+    const std::optional<enregistrement::TMarche> m = lecture.Marche(marche);
+    if (!m) return Fixe(404, kTexte, "Marche inconnue.\n", tete, garde);
+    if (suite.empty())
+      return Fixe(200, kJson, JsonMarche(*m, lecture.Voies(marche), lecture.Formules(marche)), tete, garde);
+    if (suite == "/apercu") {
+      const std::optional<uint64_t> largeur = Numero(Parametre(requete.cible, "largeur").value_or("800"));
+      const int n = largeur ? static_cast<int>(std::min<uint64_t>(*largeur, 1'000'000)) : 800;
+      return Fixe(200, kJson, JsonApercu(enregistrement::Apercu(lecture, marche, n)), tete, garde);
+    }
+    if (suite == "/historique.csv") {
+      TReponse reponse;
+      reponse.garde = garde;
+      reponse.texte = Entete(200, "text/csv; charset=utf-8", std::nullopt,
+                             "Content-Disposition: attachment; filename=\"lumo-marche-" +
+                                 std::to_string(marche) + ".csv\"\r\n",
+                             garde);
+      if (!tete) reponse.tableau = std::make_unique<TTableauMarche>(enregistrements_, marche);
+      return reponse;
+    }
+  } catch (const enregistrement::TErreurSqlite&) {
+    return Fixe(503, kTexte, "Enregistrements illisibles pour l'instant.\n", tete, garde);
   }
   return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
 }

@@ -5,6 +5,7 @@
 //                         « ?depuis=N », rejoue d'abord les relevés gardés après N ; sans eux le
 //                         flux part du tic suivant. Au-delà du nombre de flux permis : 503.
 //   /api/historique.csv   l'historique de la marche en cours (TableauCsv.h), en pièce jointe
+//   /api/marches…         les marches enregistrées (Marches.h) ; 404 sans enregistrement
 // Sans le jeton : 403, quelle que soit la méthode ou la route. Hors GET et HEAD : 405. Rien
 // n'est compressé, et Range est ignoré : une réponse n'est jamais plus grande que son document.
 #pragma once
@@ -32,13 +33,15 @@ struct TRequete {
 struct TReponse {
   std::string texte;  // en-tête, et tout le corps d'une réponse fixe
   std::unique_ptr<TFlux> flux;                // suite en flux SSE, en morceaux
-  std::unique_ptr<TTelechargement> tableau;   // suite en tableau CSV, en morceaux
+  std::unique_ptr<TTableau> tableau;          // suite en tableau CSV, en morceaux
   bool garde = true;  // la connexion reste ouverte après la réponse
 };
 
 class TRoutes {
  public:
-  TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax);
+  // enregistrements : la base des marches enregistrées ; vide sans enregistrement.
+  TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax,
+          std::string enregistrements = {});
 
   TReponse Reponds(const TRequete& requete);
   // Refus d'une requête illisible ou trop grosse, avant le jeton ; la connexion se ferme.
@@ -49,10 +52,12 @@ class TRoutes {
 
  private:
   TReponse Flux(const TRequete& requete, bool tete, bool garde);
+  TReponse Marches(const TRequete& requete, std::string_view chemin, bool tete, bool garde);
 
   const historique::THistorique& historique_;
   const std::string jeton_;
   const std::size_t fluxMax_;
+  const std::string enregistrements_;
   std::atomic<std::size_t> flux_{0};
 };
 

@@ -56,9 +56,9 @@ std::size_t ConnexionsPermises(std::size_t voulues) {
 }
 
 struct TServeur::TEtat {
-  TEtat(historique::THistorique& h, const TLimites& l)
+  TEtat(historique::THistorique& h, const TLimites& l, const std::string& enregistrements)
       : limites(l),
-        routes(h, NouveauJeton(), l.clientsFlux),
+        routes(h, NouveauJeton(), l.clientsFlux, enregistrements),
         admission(ConnexionsPermises(l.connexions), l.parAdresse),
         commun{limites, routes, admission, {}} {}
 
@@ -142,7 +142,7 @@ TServeur::~TServeur() { Arrete(); }
 
 std::optional<std::string> TServeur::Demarre(int port, bool partage) {
   if (etat_) return etat_->adresse;
-  auto etat = std::make_unique<TEtat>(historique_, limites_);
+  auto etat = std::make_unique<TEtat>(historique_, limites_, enregistrements_);
   const tcp::endpoint point(asio::ip::make_address_v4(partage ? "0.0.0.0" : "127.0.0.1"),
                             static_cast<unsigned short>(port));
   error_code erreur;

@@ -47,6 +47,10 @@ class TServeur {
   // un client : le port est libre au retour.
   void Arrete();
 
+  // Base des marches enregistrées que servent les routes /api/marches… ; prise au prochain
+  // démarrage.
+  void FixeEnregistrements(std::string base) { enregistrements_ = std::move(base); }
+
   bool EnMarche() const { return etat_ != nullptr; }
   int Port() const;
   std::string Jeton() const;
@@ -58,6 +62,7 @@ class TServeur {
 
   historique::THistorique& historique_;
   TLimites limites_;
+  std::string enregistrements_;
   std::unique_ptr<TEtat> etat_;
 };
 

@@ -11,13 +11,21 @@
 
 namespace web {
 
-class TTelechargement {
+// Un tableau CSV servi en morceaux, dans le fil du serveur.
+class TTableau {
+ public:
+  virtual ~TTableau() = default;
+  // Morceau suivant (le premier porte les titres) ; rien quand le tableau est fini.
+  virtual std::optional<std::string> Morceau() = 0;
+};
+
+class TTelechargement : public TTableau {
  public:
   explicit TTelechargement(const historique::THistorique& historique);
 
-  // Morceau suivant (le premier porte les titres) ; rien quand le tableau est fini. Une autre
-  // marche qui commence le finit aussi : ses voies ne sont plus celles des colonnes.
-  std::optional<std::string> Morceau();
+  // Une autre marche qui commence finit aussi le tableau : ses voies ne sont plus celles des
+  // colonnes.
+  std::optional<std::string> Morceau() override;
 
  private:
   const historique::THistorique& historique_;

@@ -3,6 +3,8 @@
 // base abîmée mise de côté, les plus anciennes marches retirées au-delà de la taille permise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "common/Textes.h"
+#include "enregistrement/Apercu.h"
 #include "enregistrement/Enregistreur.h"
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Schema.h"
@@ -269,6 +272,50 @@ TEST_F(Enregistrement, LesPlusAnciennesMarchesPartentAuDelaDeLaTaillePermise) {
     enregistrement::TBase base(Base(), enregistrement::TBase::TMode::LectureSeule);
     EXPECT_LE(base.Taille(), r.tailleMax + (300 << 10));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// L'aperçu : des colonnes de même durée, le plus petit et le plus grand de chacune ; une
+// valeur non finie ne compte pas, une colonne sans point est vide.
+TEST(Apercu, ColonnesDeMemeDureeAvecLeurMinimumEtLeurMaximum) {
+  support::DossierTemporaire dossier;
+  TReglages r;
+  r.chemin = dossier.Chemin("enregistrements.sqlite");
+  {
+    TEnregistreur e(r);
+    monitor::TDescriptionVoies d = Description(1, "aperçu");
+    e.Decris(d);
+    const auto t0 = std::chrono::system_clock::now();
+    for (int n = 0; n < 100; ++n) {
+      monitor::TReleve releve;
+      releve.instant = t0 + std::chrono::milliseconds(200 * n);
+      releve.NoteEA(0, n == 55 ? std::nan("") : n, 0);
+      if (n % 2 == 0) releve.NoteEB(1, n % 4 == 0);
+      e.Ajoute(releve);
+    }
+  }
+  TLecture lecture(r.chemin);
+  const int64_t marche = lecture.Marches().at(0).id;
+  const enregistrement::TApercu a = enregistrement::Apercu(lecture, marche, 10);
+  EXPECT_EQ(a.tics, 100);
+  EXPECT_EQ(a.fin - a.debut, 99 * 200'000);
+  ASSERT_EQ(a.voies.size(), 2u);
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(a.min[0][k], 10 * k);
+    EXPECT_EQ(a.max[0][k], k == 5 ? 59 : 10 * k + 9);
+    EXPECT_EQ(a.min[1][k], 0);
+    EXPECT_EQ(a.max[1][k], 1);
+  }
+  // Plus de colonnes que de tics : des colonnes vides ; la largeur reste dans ses bornes.
+  const enregistrement::TApercu large = enregistrement::Apercu(lecture, marche, 1000);
+  EXPECT_EQ(std::count_if(large.min[0].begin(), large.min[0].end(), [](double x) { return !std::isnan(x); }), 99);
+  EXPECT_EQ(enregistrement::Apercu(lecture, marche, 0).largeur, 1);
+  EXPECT_EQ(enregistrement::Apercu(lecture, marche, 1 << 30).largeur, enregistrement::kLargeurApercuMax);
+  EXPECT_EQ(enregistrement::Apercu(lecture, marche + 1, 10).tics, 0) << "marche inconnue";
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+#include "web/Marches.h"
+
+#include "enregistrement/Schema.h"
+#include "web/Heure.h"
+#include "web/Json.h"
+#include "web/TableauCsv.h"
+#include "web/Voies.h"
+
+namespace web {
+namespace {
+
+constexpr int64_t kParMorceau = 512;  // tics lus d'un coup
+
+void AjouteHeure(std::string& s, int64_t microsecondes) {
+  if (microsecondes == 0) {
+    s += "null";
+    return;
+  }
+  AjouteTexteJson(s, HeureIso(enregistrement::Instant(microsecondes)));
+}
+
+void AjouteMarche(std::string& s, const enregistrement::TMarche& m) {
+  s += "{\"id\":";
+  AjouteEntierJson(s, m.id);
+  s += ",\"debut\":";
+  AjouteHeure(s, m.debut);
+  s += ",\"fin\":";
+  AjouteHeure(s, m.fin != 0 ? m.fin : m.enCours ? 0 : m.vu);
+  s += ",\"pilote\":";
+  AjouteTexteJson(s, m.pilote);
+  s += ",\"detail\":";
+  AjouteTexteJson(s, m.detail);
+  s += ",\"tics\":";
+  AjouteEntierJson(s, m.tics);
+  s += ",\"etat\":";
+  AjouteTexteJson(s, m.enCours ? "en cours" : m.fin != 0 ? "finie" : "interrompue");
+}
+
+void AjouteVoie(std::string& s, const enregistrement::TVoieEnregistree& v) {
+  s += "{\"genre\":";
+  AjouteTexteJson(s, NomGenre(v.genre));
+  s += ",\"indice\":";
+  AjouteEntierJson(s, v.indice);
+  s += ",\"nom\":";
+  AjouteTexteJson(s, v.nom);
+}
+
+}  // namespace
+
+std::string JsonMarches(const std::vector<enregistrement::TMarche>& marches) {
+  std::string s = "{\"marches\":[";
+  for (std::size_t k = 0; k < marches.size(); ++k) {
+    if (k > 0) s += ',';
+    AjouteMarche(s, marches[k]);
+    s += '}';
+  }
+  return s += "]}";
+}
+
+std::string JsonMarche(const enregistrement::TMarche& marche,
+                       const std::vector<enregistrement::TVoieEnregistree>& voies,
+                       const std::vector<enregistrement::TFormuleDatee>& formules) {
+  std::string s;
+  AjouteMarche(s, marche);
+  s += ",\"voies\":[";
+  for (std::size_t k = 0; k < voies.size(); ++k) {
+    if (k > 0) s += ',';
+    AjouteVoie(s, voies[k]);
+    s += '}';
+  }
+  s += "],\"formules\":[";
+  for (std::size_t k = 0; k < formules.size(); ++k) {
+    if (k > 0) s += ',';
+    s += "{\"heure\":";
+    AjouteHeure(s, formules[k].instant);
+    s += ",\"indice\":";
+    AjouteEntierJson(s, formules[k].indice);
+    s += ",\"texte\":";
+    AjouteTexteJson(s, formules[k].texte);
+    s += '}';
+  }
+  return s += "]}";
+}
+
+std::string JsonApercu(const enregistrement::TApercu& a) {
+  std::string s = "{\"debut\":";
+  AjouteHeure(s, a.debut);
+  s += ",\"fin\":";
+  AjouteHeure(s, a.fin);
+  s += ",\"duree\":";
+  AjouteNombreJson(s, static_cast<double>(a.fin - a.debut) / 1e6);
+  s += ",\"tics\":";
+  AjouteEntierJson(s, a.tics);
+  s += ",\"largeur\":";
+  AjouteEntierJson(s, a.largeur);
+  s += ",\"voies\":[";
+  for (std::size_t v = 0; v < a.voies.size(); ++v) {
+    if (v > 0) s += ',';
+    AjouteVoie(s, a.voies[v]);
+    using TSerie = std::pair<const char*, const std::vector<double>*>;
+    for (const auto& [nom, valeurs] : {TSerie{"min", &a.min[v]}, TSerie{"max", &a.max[v]}}) {
+      s += ",\"";
+      s += nom;
+      s += "\":[";
+      for (std::size_t k = 0; k < valeurs->size(); ++k) {
+        if (k > 0) s += ',';
+        AjouteNombreJson(s, (*valeurs)[k]);
+      }
+      s += ']';
+    }
+    s += '}';
+  }
+  return s += "]}";
+}
+
+monitor::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::TVoieEnregistree>& voies) {
+  monitor::TDescriptionVoies d;
+  for (const auto& v : voies) d.voies.push_back({v.genre, v.indice, v.nom, {}});
+  return d;
+}
+
+TTableauMarche::TTableauMarche(const std::string& base, int64_t marche)
+    : lecture_(base), marche_(marche), description_(DescriptionMarche(lecture_.Voies(marche))) {}
+
+std::optional<std::string> TTableauMarche::Morceau() {
+  if (fini_) return std::nullopt;
+  std::string morceau;
+  if (!entete_) {
+    entete_ = true;
+    morceau = EnteteCsv(description_);
+  }
+  int64_t lus = 0;
+  historique::TEntree entree;
+  try {
+    lecture_.Parcourt(
+        marche_,
+        [&](int64_t n, const monitor::TReleve& r) {
+          entree.numero = static_cast<uint64_t>(n);
+          entree.releve = r;
+          morceau += LigneCsv(description_, entree);
+          apres_ = n;
+          return ++lus < kParMorceau;
+        },
+        apres_);
+  } catch (const enregistrement::TErreurSqlite&) {
+    lus = 0;  // la base est devenue illisible : le tableau s'arrête là
+  }
+  if (lus < kParMorceau) fini_ = true;
+  if (morceau.empty()) return std::nullopt;
+  return morceau;
+}
+
+}  // namespace web

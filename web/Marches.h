@@ -1,0 +1,50 @@
+// Marches enregistrées, servies au navigateur (lecture seule de la base des enregistrements).
+//
+// GET /api/marches : {"marches":[{"id":3,"debut":"2025-05-20T14:03:01.200+02:00","fin":…|null,
+//   "pilote":"…","detail":"…","tics":1234,"etat":"en cours"|"finie"|"interrompue"}, …]},
+//   la plus récente d'abord ; une marche interrompue (programme tué) finit à son dernier commit.
+// GET /api/marches/ID : la même, plus "voies":[{"genre":"EA","indice":0,"nom":"…"},…] et
+//   "formules":[{"heure":"…","indice":0,"texte":"x"},…] (celles du départ, puis chaque changement).
+// GET /api/marches/ID/historique.csv : toute la marche, au format du tableau en direct.
+// GET /api/marches/ID/apercu?largeur=N : {"debut":"…","fin":"…","secondes":[t0,t1],"tics":…,
+//   "largeur":N,"voies":[{"genre":"EA","indice":0,"nom":"…","min":[…N],"max":[…N]}]}, null pour
+//   une colonne sans point ; N de 1 à 4000 (800 sans le paramètre).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "enregistrement/Apercu.h"
+#include "enregistrement/Lecture.h"
+#include "monitor/DescriptionVoies.h"
+#include "web/Telechargement.h"
+
+namespace web {
+
+std::string JsonMarches(const std::vector<enregistrement::TMarche>& marches);
+std::string JsonMarche(const enregistrement::TMarche& marche,
+                       const std::vector<enregistrement::TVoieEnregistree>& voies,
+                       const std::vector<enregistrement::TFormuleDatee>& formules);
+std::string JsonApercu(const enregistrement::TApercu& apercu);
+
+// Les colonnes du tableau d'une marche : ses voies, sous leurs noms.
+monitor::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::TVoieEnregistree>& voies);
+
+// Le tableau CSV d'une marche enregistrée, lu morceau par morceau : mémoire constante, quelle
+// que soit la longueur de la marche.
+class TTableauMarche : public TTableau {
+ public:
+  // Lève enregistrement::TErreurSqlite si la base ne peut être lue.
+  TTableauMarche(const std::string& base, int64_t marche);
+  std::optional<std::string> Morceau() override;
+
+ private:
+  enregistrement::TLecture lecture_;
+  int64_t marche_;
+  monitor::TDescriptionVoies description_;
+  int64_t apres_ = 0;
+  bool entete_ = false, fini_ = false;
+};
+
+}  // namespace web
