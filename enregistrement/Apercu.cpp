@@ -22,7 +22,7 @@ double Valeur(const TVoieEnregistree& v, const monitor::TReleve& r) {
 
 }  // namespace
 
-TApercu Apercu(TLecture& lecture, int64_t marche, int largeur) {
+TApercu Apercu(TLecture& lecture, int64_t marche, int largeur, int64_t de, int64_t jusque) {
   TApercu a;
   a.largeur = std::clamp(largeur, 1, kLargeurApercuMax);
   a.voies = lecture.Voies(marche);
@@ -31,10 +31,17 @@ TApercu Apercu(TLecture& lecture, int64_t marche, int largeur) {
   a.max = a.min;
   // Les bornes du temps d'abord (deux lectures d'index), puis un seul parcours.
   if (!lecture.Bornes(marche, a.debut, a.fin)) return a;
+  if (de > 0) a.debut = std::max(a.debut, de);
+  if (jusque > 0) a.fin = std::min(a.fin, jusque);
+  if (a.fin < a.debut) a.fin = a.debut;
   // Sans débordement : t × largeur reste sous 2⁶³ pour des marches de plus d’un demi-siècle.
   const int64_t duree = a.fin - a.debut + 1;
-  a.tics = lecture.Parcourt(marche, [&](int64_t, const monitor::TReleve& r) {
-    const int64_t t = std::clamp<int64_t>(Microsecondes(r.instant) - a.debut, 0, duree - 1);
+  lecture.Parcourt(marche, [&](int64_t, const monitor::TReleve& r) {
+    const int64_t instant = Microsecondes(r.instant);
+    if (instant < a.debut) return true;
+    if (instant > a.fin) return false;  // les instants croissent avec les numéros
+    ++a.tics;
+    const int64_t t = instant - a.debut;
     const auto k = static_cast<std::size_t>(t * a.largeur / duree);
     for (std::size_t v = 0; v < a.voies.size(); ++v) {
       if (!r.Scrutee(a.voies[v].genre, a.voies[v].indice)) continue;

@@ -22,7 +22,8 @@ struct TApercu {
   std::vector<std::vector<double>> min, max;
 };
 
-// largeur ramenée entre 1 et kLargeurApercuMax. Une valeur non finie ne compte pas.
-TApercu Apercu(TLecture& lecture, int64_t marche, int largeur);
+// largeur ramenée entre 1 et kLargeurApercuMax. Une valeur non finie ne compte pas. de et a
+// (µs, 0 : sans borne) restreignent l'aperçu à une plage de la marche, pour un zoom.
+TApercu Apercu(TLecture& lecture, int64_t marche, int largeur, int64_t de = 0, int64_t a = 0);
 
 }  // namespace enregistrement

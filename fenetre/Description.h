@@ -43,6 +43,9 @@ inline constexpr std::string_view kBoutonOK = "OK";
 inline constexpr std::string_view kBoutonAnnuler = "Annuler";
 // Menu du clic droit sur la fenêtre et ses pages : les courbes en direct dans le navigateur.
 inline constexpr std::string_view kMenuCourbes = "Courbes dans le navigateur";
+// Et les marches enregistrées, dans la même page (vue « Enregistrements »).
+inline constexpr std::string_view kMenuEnregistrements = "Enregistrements";
+inline constexpr std::string_view kAncreEnregistrements = "#enregistrements";
 // Boîte d'erreur quand le serveur des courbes ne peut écouter.
 inline constexpr std::string_view kCourbesImpossibles = "Les courbes ne peuvent être servies : port occupé";
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QWidget>
 
@@ -88,6 +89,7 @@ class TForm1 : public QWidget,
   // --web), ou l'ouvre dans le navigateur (menu du clic droit). Partage : réseau local.
   std::optional<std::string> DemarreCourbes(std::optional<uint16_t> port = std::nullopt);
   void CourbesClick();
+  void EnregistrementsClick();  // la même page, sur la vue des marches enregistrées
   // Chaque marche enregistrée (option de la ligne de commande, ou le fichier par défaut) ; une
   // panne de l'enregistrement se montre une fois, hors du tic, et sur la sortie d'erreur.
   void Enregistre(enregistrement::TReglages reglages);
@@ -137,6 +139,7 @@ class TForm1 : public QWidget,
   void Lie(std::initializer_list<T**> membres, int premier);
   void CreeDialogue();
   void AjusteTailleExterieure();
+  void OuvreCourbes(std::string_view ancre);
 
   // Contrôle de valeur (témoin de la voie) et contrôle du nom d'une voie ; nul hors des places.
   QWidget* ControleValeur(common::TGenre genre, int i) const;

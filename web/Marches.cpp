@@ -87,6 +87,10 @@ std::string JsonApercu(const enregistrement::TApercu& a) {
   AjouteHeure(s, a.debut);
   s += ",\"fin\":";
   AjouteHeure(s, a.fin);
+  s += ",\"t0\":";
+  AjouteEntierJson(s, a.debut);
+  s += ",\"t1\":";
+  AjouteEntierJson(s, a.fin);
   s += ",\"duree\":";
   AjouteNombreJson(s, static_cast<double>(a.fin - a.debut) / 1e6);
   s += ",\"tics\":";

@@ -123,7 +123,12 @@ TReponse TRoutes::Marches(const TRequete& requete, std::string_view chemin, bool
     if (suite == "/apercu") {
       const std::optional<uint64_t> largeur = Numero(Parametre(requete.cible, "largeur").value_or("800"));
       const int n = largeur ? static_cast<int>(std::min<uint64_t>(*largeur, 1'000'000)) : 800;
-      return Fixe(200, kJson, JsonApercu(enregistrement::Apercu(lecture, marche, n)), tete, garde);
+      auto borne = [&](std::string_view nom) {
+        const std::optional<uint64_t> t = Numero(Parametre(requete.cible, nom).value_or(""));
+        return t && *t <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(*t) : int64_t{0};
+      };
+      return Fixe(200, kJson, JsonApercu(enregistrement::Apercu(lecture, marche, n, borne("de"), borne("a"))),
+                  tete, garde);
     }
     if (suite == "/historique.csv") {
       TReponse reponse;

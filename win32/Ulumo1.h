@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/Fenetre.h"
 #include "fenetre/Description.h"
@@ -87,6 +88,7 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   // --web), ou l'ouvre dans le navigateur (menu du clic droit). Partage : réseau local.
   std::optional<std::string> DemarreCourbes(std::optional<uint16_t> port = std::nullopt);
   void CourbesClick();
+  void EnregistrementsClick();  // la même page, sur la vue des marches enregistrées
   // Chaque marche enregistrée (option de la ligne de commande, ou le fichier par défaut) ; une
   // panne de l'enregistrement se montre une fois, hors du tic, et sur la sortie d'erreur.
   void Enregistre(enregistrement::TReglages reglages);
@@ -144,6 +146,7 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   void OnPaint();
   void OnContextMenu(int x, int y);
   void OnDestroy();
+  void OuvreCourbes(std::string_view ancre);
   void OnEnregistrement();
 
   void CreeControles();

@@ -9,18 +9,23 @@
 
 namespace {
 constexpr UINT kIdCourbes = 1;
+constexpr UINT kIdEnregistrements = 2;
 }  // namespace
 
 std::optional<std::string> TForm1::DemarreCourbes(std::optional<uint16_t> port) {
   return courbes_->Adresse(port, partage_);
 }
 
-void TForm1::CourbesClick() {
-  const std::optional<std::string> adresse = DemarreCourbes();
+void TForm1::CourbesClick() { OuvreCourbes({}); }
+void TForm1::EnregistrementsClick() { OuvreCourbes(fenetre::kAncreEnregistrements); }
+
+void TForm1::OuvreCourbes(std::string_view ancre) {
+  std::optional<std::string> adresse = DemarreCourbes();
   if (!adresse) {
     MontreErreur(std::string(fenetre::kCourbesImpossibles) + ".");
     return;
   }
+  *adresse += ancre;
   if (ouvreNavigateur) {
     ouvreNavigateur(*adresse);
     return;
@@ -37,8 +42,10 @@ void TForm1::OnContextMenu(int x, int y) {
   }
   const HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, kIdCourbes, EnLarge(fenetre::kMenuCourbes).c_str());
+  AppendMenuW(menu, MF_STRING, kIdEnregistrements, EnLarge(fenetre::kMenuEnregistrements).c_str());
   const UINT choix = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, 0, hwnd_, nullptr));
   DestroyMenu(menu);
   if (choix == kIdCourbes) CourbesClick();
+  if (choix == kIdEnregistrements) EnregistrementsClick();
 }

@@ -316,6 +316,11 @@ TEST(Apercu, ColonnesDeMemeDureeAvecLeurMinimumEtLeurMaximum) {
   EXPECT_EQ(enregistrement::Apercu(lecture, marche, 0).largeur, 1);
   EXPECT_EQ(enregistrement::Apercu(lecture, marche, 1 << 30).largeur, enregistrement::kLargeurApercuMax);
   EXPECT_EQ(enregistrement::Apercu(lecture, marche + 1, 10).tics, 0) << "marche inconnue";
+  // Zoom sur les tics 20 à 39 : deux colonnes de dix.
+  const enregistrement::TApercu zoom = enregistrement::Apercu(lecture, marche, 2, a.debut + 20 * 200'000, a.debut + 39 * 200'000);
+  EXPECT_EQ(zoom.tics, 20);
+  EXPECT_EQ(zoom.min[0], (std::vector<double>{20, 30}));
+  EXPECT_EQ(zoom.max[0], (std::vector<double>{29, 39}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "enregistrement/Enregistreur.h"
 #include "historique/Historique.h"
 #include "monitor/Panneau.h"
 #include "support/FenetreMemoire.h"
@@ -208,6 +209,51 @@ int main(int argc, char** argv) {
   for (const char* nom : {"EA0 Sinus (V)", "EA3 Four (°C)", "SA1 Consigne 1", "EB2 Horloge", "SB2 Chauffage"})
     Verifie(dom.find(nom) != std::string::npos, std::string("voie nommée « ") + nom + " »");
   Verifie(dom.find("Simulateur Lumo") != std::string::npos, "détail du pilote au titre");
+
+  // « Enregistrements » : une marche du simulateur enregistrée, puis la page ouverte sur elle
+  // (#enregistrements/1) : la liste, la marche tracée d'après son aperçu, son tableau.
+  const std::string base = (dossier / "enregistrements.sqlite").string();
+  {
+    support::FenetreMemoire autreFenetre;
+    monitor::TPanneau autrePanneau(autreFenetre);
+    enregistrement::TReglages reglages;
+    reglages.chemin = base;
+    enregistrement::TEnregistreur enregistreur(reglages);
+    autrePanneau.ObserveVoies([&](const monitor::TDescriptionVoies& d) { enregistreur.Decris(d); });
+    autrePanneau.ObserveReleves([&](const monitor::TReleve& r) { enregistreur.Ajoute(r); });
+    autreFenetre.RepondOuvrir(std::string(argv[1]) + "/simulateur.so");
+    autrePanneau.choixpiloteClick();
+    for (int k = 0; k < 40; ++k) {
+      autrePanneau.Timer1Timer();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    autrePanneau.ObserveVoies({});
+    autrePanneau.ObserveReleves({});
+  }
+  historique::THistorique vide;
+  web::TServeur serveurMarches(vide);
+  serveurMarches.FixeEnregistrements(base);
+  const std::optional<std::string> adresseMarches = serveurMarches.Demarre();
+  Verifie(adresseMarches.has_value(), "le serveur des enregistrements démarre");
+  if (adresseMarches) {
+    const std::string domMarches = Lance("timeout 120 " + chromium + options +
+                                             " --window-size=1200,900 --virtual-time-budget=3000 --dump-dom '" +
+                                             *adresseMarches + "#enregistrements/1'",
+                                         erreurs, statut);
+    serveurMarches.Arrete();
+    Verifie(statut == 0, "Chromium a fini la page des enregistrements (statut " + std::to_string(statut) + ")");
+    Verifie(Attribut(domMarches, "marches", "data-n") == "1", "une marche dans la liste");
+    Verifie(Attribut(domMarches, "courbe-marche", "data-marche") == "1", "la marche 1 est ouverte");
+    const std::optional<std::string> colonnes = Attribut(domMarches, "courbe-marche", "data-colonnes");
+    Verifie(colonnes && std::atoi(colonnes->c_str()) > 0,
+            "la marche est tracée (data-colonnes=" + colonnes.value_or("absent") + ")");
+    const std::optional<std::string> lien = Attribut(domMarches, "telecharger-marche", "href");
+    Verifie(lien && lien->starts_with("api/marches/1/historique.csv?jeton="),
+            "le tableau de la marche (« " + lien.value_or("absent") + " »)");
+    Verifie(domMarches.find("simulateur.so — Simulateur Lumo") != std::string::npos, "le pilote de la marche");
+    Verifie(Attribut(domMarches, "vue-direct", "hidden").has_value(), "la vue en direct est cachée");
+    if (echecs > 0) std::printf("--- DOM des enregistrements ---\n%s\n", domMarches.c_str());
+  }
 
   if (echecs > 0) {
     std::printf("--- DOM ---\n%s\n--- Chromium ---\n%s\n", dom.c_str(), Fin(erreurs).c_str());

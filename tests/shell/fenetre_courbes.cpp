@@ -37,14 +37,15 @@ class TestCourbes : public QObject {
   std::unique_ptr<TForm1> fenetre;
   TNavigateur navigateur;
 
-  // Clic droit au milieu d'un contrôle ; le menu qui s'ouvre est lu puis son action choisie.
-  QStringList ClicDroit(QWidget* controle) {
+  // Clic droit au milieu d'un contrôle ; le menu qui s'ouvre est lu puis son action de ce rang
+  // choisie.
+  QStringList ClicDroit(QWidget* controle, int choisie = 0) {
     QStringList actions;
     QTimer::singleShot(50, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (menu == nullptr) return;
       for (QAction* action : menu->actions()) actions << action->text();
-      if (!menu->actions().isEmpty()) menu->actions().first()->trigger();
+      if (choisie < menu->actions().size()) menu->actions().at(choisie)->trigger();
       menu->close();
     });
     const QPoint milieu = controle->rect().center();
@@ -86,7 +87,8 @@ class TestCourbes : public QObject {
 
     navigateur.ouvertes.clear();
     QWidget* page = fenetre->pagecontrol1->widget(0);
-    QCOMPARE(ClicDroit(page), QStringList{QStringLiteral("Courbes dans le navigateur")});
+    QCOMPARE(ClicDroit(page), (QStringList{QStringLiteral("Courbes dans le navigateur"),
+                                           QStringLiteral("Enregistrements")}));
     QCOMPARE(navigateur.ouvertes.size(), 1);
     const QUrl adresse = navigateur.ouvertes.first();
     QCOMPARE(adresse.host(), QStringLiteral("127.0.0.1"));
@@ -107,6 +109,11 @@ class TestCourbes : public QObject {
     ClicDroit(fenetre->pagecontrol1->widget(2));
     QCOMPARE(navigateur.ouvertes.size(), 2);
     QCOMPARE(navigateur.ouvertes.last(), adresse);
+
+    // « Enregistrements » : la même adresse, sur la vue des marches enregistrées.
+    ClicDroit(fenetre->pagecontrol1->widget(2), 1);
+    QCOMPARE(navigateur.ouvertes.size(), 3);
+    QCOMPARE(navigateur.ouvertes.last().toString(), adresse.toString() + QStringLiteral("#enregistrements"));
   }
 };
 

@@ -310,19 +310,32 @@
     prevoitDessin(false);
   }
 
-  const flux = new EventSource(avecJeton("api/flux?depuis=0"));
-  flux.addEventListener("voies", recoitVoies);
-  flux.addEventListener("message", recoitReleve);
-  flux.addEventListener("open", () => {
-    connecte = true;
-    montreEtat("En direct", "direct");
-  });
-  flux.addEventListener("error", () => {
+  // Le flux ne tourne que pendant que la vue en direct est montrée (marches.js change de vue).
+  let flux = null;
+  function demarreFlux() {
+    if (flux) return;
+    flux = new EventSource(avecJeton("api/flux?depuis=0"));
+    flux.addEventListener("voies", recoitVoies);
+    flux.addEventListener("message", recoitReleve);
+    flux.addEventListener("open", () => {
+      connecte = true;
+      montreEtat("En direct", "direct");
+    });
+    flux.addEventListener("error", () => {
+      connecte = false;
+      montreEtat(
+        flux.readyState === EventSource.CLOSED ? "Flux refusé par Lumo (serveur arrêté ou trop de clients)"
+                                               : "Connexion perdue, nouvel essai…", "perdu");
+    });
+  }
+  function arreteFlux() {
+    if (!flux) return;
+    flux.close();
+    flux = null;
     connecte = false;
-    montreEtat(
-      flux.readyState === EventSource.CLOSED ? "Flux refusé par Lumo (serveur arrêté ou trop de clients)"
-                                             : "Connexion perdue, nouvel essai…", "perdu");
-  });
+  }
+  window.lumoDirect = { demarre: demarreFlux, arrete: arreteFlux };
+  if (!location.hash.startsWith("#enregistrements")) demarreFlux();
 
   // ---- Commandes.
 
