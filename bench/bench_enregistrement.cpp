@@ -1,0 +1,205 @@
+// Enregistrement : coût d'un tic du simulateur sans enregistrement, puis avec (même programme),
+// sur un disque normal et sur un disque rendu lent (chaque écriture retenue par un verrou que
+// le banc tient) ; octets par heure pour 28 voies ; lister 1 000 marches ; le tableau CSV et
+// l'aperçu d'une marche de 24 heures. Les tics sont espacés de 2 ms, seul le tic est chronométré.
+// Usage : bench_enregistrement [--benchmark_…] ; dossier de travail : $TMPDIR.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "enregistrement/Apercu.h"
+#include "enregistrement/Enregistrement.h"
+#include "enregistrement/Lecture.h"
+#include "enregistrement/Sqlite.h"
+#include "monitor/Panneau.h"
+#include "web/Marches.h"
+
+namespace {
+
+using common::TCouleur;
+using common::TGenre;
+namespace fs = std::filesystem;
+
+class FenetreBanc : public common::IFenetre {
+ public:
+  void FixeTitre(const std::string&) override {}
+  void ActiveReglages(bool) override {}
+  void ActiveBoutonFichiers(bool) override {}
+  void MontreBoutonFichiers(const std::string&, TCouleur) override {}
+  void ActiveVoie(TGenre, int, bool) override {}
+  void NommeVoie(TGenre, int, const std::string&) override {}
+  void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
+  void FixeTexteSA(int, const std::string&) override {}
+  void ColoreVoie(TGenre, int, TCouleur) override {}
+  std::optional<std::string> DialogueOuvrir(const std::string&) override {
+    return std::string(LUMO_DOSSIER_PILOTES) + "/simulateur.so";
+  }
+  void Confirme(const std::string&) override {}
+  std::string DemandeTexte(const std::string&, const std::string&, const std::string& p) override { return p; }
+  void MontreErreur(const std::string& texte) override { std::fprintf(stderr, "erreur : %s\n", texte.c_str()); }
+};
+
+fs::path Dossier(const std::string& nom) {
+  const fs::path d = fs::temp_directory_path() / ("lumo-banc-" + nom);
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// Un tic du simulateur ; arg 0 : sans enregistrement, 1 : avec, 2 : avec un disque lent (une
+// transaction d'un autre programme tient la base 3 s sur 4 : chaque commit attend).
+void BM_Tic(benchmark::State& etat) {
+  const fs::path dossier = Dossier("tic");
+  FenetreBanc fenetre;
+  monitor::TPanneau panneau(fenetre);
+  std::unique_ptr<enregistrement::TEnregistrement> enregistrement;
+  enregistrement::TReglages reglages;
+  reglages.chemin = (dossier / "enregistrements.sqlite").string();
+  if (etat.range(0) > 0)
+    enregistrement = std::make_unique<enregistrement::TEnregistrement>(panneau, reglages, nullptr);
+  panneau.choixpiloteClick();
+  std::atomic<bool> fin{false};
+  std::thread gene;
+  if (etat.range(0) == 2) {
+    gene = std::thread([&] {
+      enregistrement::TBase autre(reglages.chemin, enregistrement::TBase::TMode::Ecriture, 60000);
+      while (!fin) {
+        autre.Execute("BEGIN IMMEDIATE");
+        for (int k = 0; k < 30 && !fin; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        autre.Execute("COMMIT");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      }
+    });
+  }
+  for (auto _ : etat) {
+    panneau.Timer1Timer();
+    etat.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    etat.ResumeTiming();
+  }
+  fin = true;
+  if (gene.joinable()) gene.join();
+  enregistrement.reset();
+}
+BENCHMARK(BM_Tic)->Arg(0)->Arg(1)->Arg(2)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+monitor::TReleve Vingt8Voies(int n, std::chrono::system_clock::time_point t0) {
+  monitor::TReleve r;
+  r.instant = t0 + std::chrono::milliseconds(200) * n;
+  r.secondes = n * 0.2;
+  for (int i = 0; i < 8; ++i) r.NoteEA(i, std::sin(n * 0.01 + i) * 10, n * 0.5 + i);
+  for (int i = 0; i < 4; ++i) r.NoteSA(i, i * 1.5);
+  for (int i = 0; i < 8; ++i) r.NoteEB(i, (n >> i) & 1), r.NoteSB(i, (n >> (i + 1)) & 1);
+  return r;
+}
+
+monitor::TDescriptionVoies Description(uint64_t chargement) {
+  monitor::TDescriptionVoies d;
+  d.chargement = chargement;
+  d.detail = "banc";
+  d.pilote = "/opt/pilotes/banc.so";
+  for (TGenre g : {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB})
+    for (int i = 0; i < common::NbPlaces(g); ++i)
+      d.voies.push_back({g, i, "voie " + std::to_string(i), g == TGenre::EA ? "x" : ""});
+  return d;
+}
+
+// Écrit `tics` tics de 28 voies dans une marche neuve (par lots, comme le fil d'écriture).
+void Remplit(const std::string& base, int tics, uint64_t chargement) {
+  enregistrement::TReglages r;
+  r.chemin = base;
+  enregistrement::TEnregistreur e(r);
+  e.Decris(Description(chargement));
+  const auto t0 = std::chrono::system_clock::now() - std::chrono::hours(25);
+  for (int n = 0; n < tics; ++n) {
+    e.Ajoute(Vingt8Voies(n, t0));
+    if (n % 5000 == 4999) e.Vide();
+  }
+  e.Vide();
+}
+
+// Une heure de tics de 28 voies : octets ajoutés au fichier (journal replié).
+void BM_OctetsParHeure(benchmark::State& etat) {
+  for (auto _ : etat) {
+    const fs::path dossier = Dossier("heure");
+    const std::string base = (dossier / "enregistrements.sqlite").string();
+    Remplit(base, 1, 1);
+    { enregistrement::TBase b(base, enregistrement::TBase::TMode::Ecriture); b.Execute("PRAGMA wal_checkpoint(TRUNCATE)"); }
+    const auto avant = fs::file_size(base);
+    Remplit(base, 18000, 2);
+    { enregistrement::TBase b(base, enregistrement::TBase::TMode::Ecriture); b.Execute("PRAGMA wal_checkpoint(TRUNCATE)"); }
+    etat.counters["octets_par_heure"] = static_cast<double>(fs::file_size(base) - avant);
+  }
+}
+BENCHMARK(BM_OctetsParHeure)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Lister 1 000 marches (la requête de /api/marches et son JSON).
+void BM_Lister1000Marches(benchmark::State& etat) {
+  const fs::path dossier = Dossier("mille");
+  const std::string base = (dossier / "enregistrements.sqlite").string();
+  {
+    enregistrement::TReglages r;
+    r.chemin = base;
+    enregistrement::TEnregistreur e(r);
+    for (uint64_t k = 1; k <= 1000; ++k) {
+      e.Decris(Description(k));
+      e.Ajoute(Vingt8Voies(0, std::chrono::system_clock::now()));
+    }
+    e.Vide();
+  }
+  for (auto _ : etat) {
+    enregistrement::TLecture lecture(base);
+    benchmark::DoNotOptimize(web::JsonMarches(lecture.Marches()));
+  }
+}
+BENCHMARK(BM_Lister1000Marches)->Unit(benchmark::kMillisecond);
+
+// Une marche de 24 heures (432 000 tics) : son tableau CSV entier, par morceaux, et son aperçu
+// sur 1 000 colonnes.
+const std::string& Base24h() {
+  static const std::string base = [] {
+    const fs::path dossier = Dossier("jour");
+    const std::string b = (dossier / "enregistrements.sqlite").string();
+    Remplit(b, 24 * 3600 * 5, 1);
+    return b;
+  }();
+  return base;
+}
+
+void BM_Csv24h(benchmark::State& etat) {
+  const std::string& base = Base24h();
+  for (auto _ : etat) {
+    web::TTableauMarche tableau(base, 1);
+    std::size_t octets = 0, plusGrand = 0;
+    while (std::optional<std::string> m = tableau.Morceau()) {
+      octets += m->size();
+      plusGrand = std::max(plusGrand, m->size());
+    }
+    etat.counters["octets"] = static_cast<double>(octets);
+    etat.counters["plus_grand_morceau"] = static_cast<double>(plusGrand);
+  }
+}
+BENCHMARK(BM_Csv24h)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_Apercu24h(benchmark::State& etat) {
+  const std::string& base = Base24h();
+  for (auto _ : etat) {
+    enregistrement::TLecture lecture(base);
+    const enregistrement::TApercu a = enregistrement::Apercu(lecture, 1, 1000);
+    benchmark::DoNotOptimize(web::JsonApercu(a));
+    etat.counters["tics"] = static_cast<double>(a.tics);
+  }
+}
+BENCHMARK(BM_Apercu24h)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
