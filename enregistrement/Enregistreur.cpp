@@ -90,27 +90,34 @@ void TEnregistreur::Decris(const monitor::TDescriptionVoies& description) {
 void TEnregistreur::Ajoute(const monitor::TReleve& releve) {
   std::lock_guard l(verrou_);
   file_.push_back(releve);
-  Borne();
+  if (++ticsEnFile_ > reglages_.fileMax) Borne();
 }
 
 // Pendant une panne, la file garde au plus fileMax tics : les plus anciens partent.
 void TEnregistreur::Borne() {
   std::size_t tics = 0;
   for (const TElement& e : file_) tics += std::holds_alternative<monitor::TReleve>(e);
-  for (auto it = file_.begin(); tics > reglages_.fileMax && it != file_.end();) {
-    if (std::holds_alternative<monitor::TReleve>(*it)) {
-      it = file_.erase(it);
-      --tics;
-      ++perdus_;
-    } else {
-      ++it;
-    }
-  }
+  std::size_t enTrop = tics > reglages_.fileMax ? tics - reglages_.fileMax : 0;
+  perdus_ += enTrop;
+  std::erase_if(file_, [&enTrop](const TElement& e) {
+    if (enTrop == 0 || !std::holds_alternative<monitor::TReleve>(e)) return false;
+    --enTrop;
+    return true;
+  });
+  ticsEnFile_ = std::min(tics, reglages_.fileMax);
 }
 
 std::optional<std::string> TEnregistreur::Message() {
+  if (!messageEnAttente_.load(std::memory_order_acquire)) return std::nullopt;  // le cas de chaque tic
   std::lock_guard l(verrou_);
+  messageEnAttente_ = false;
   return std::exchange(message_, std::nullopt);
+}
+
+void TEnregistreur::Annonce(std::string message) {
+  std::lock_guard l(verrou_);
+  message_ = std::move(message);
+  messageEnAttente_ = true;
 }
 
 void TEnregistreur::Vide() {
@@ -128,8 +135,11 @@ void TEnregistreur::Boucle() {
     reveil_.wait_for(l, reglages_.periode, [this] { return arret_ || presse_; });
     presse_ = false;
     const bool fin = arret_;
-    std::deque<TElement> lot;
+    // Deux tampons échangés : leur capacité reste, le tic n'alloue rien en régime établi.
+    std::vector<TElement>& lot = lot_;
+    lot.clear();
     lot.swap(file_);
+    ticsEnFile_ = 0;
     enCours_ = lot.size();
     l.unlock();
     const bool ecrit = Ecrit(lot);
@@ -140,6 +150,7 @@ void TEnregistreur::Boucle() {
       file_.insert(file_.begin(), std::make_move_iterator(lot.begin()),
                    std::make_move_iterator(lot.end()));
       Borne();
+      lot.clear();
     }
     enCours_ = 0;
     panne_ = enPanne_;
@@ -148,7 +159,7 @@ void TEnregistreur::Boucle() {
   }
 }
 
-bool TEnregistreur::Ecrit(std::deque<TElement>& lot, bool relance) {
+bool TEnregistreur::Ecrit(std::vector<TElement>& lot, bool relance) {
   if (enPanne_ && Horloge::now() < prochainEssai_) return lot.empty();
   // L'état du fil tel qu'avant le lot : un lot qui échoue sera rejoué depuis lui.
   const auto description = description_;
@@ -172,12 +183,14 @@ bool TEnregistreur::Ecrit(std::deque<TElement>& lot, bool relance) {
     t.Valide();
     if (enPanne_) {
       enPanne_ = false;
-      std::lock_guard l(verrou_);
-      if (perdus_ > 0) {
-        message_ = "L'enregistrement a repris ; " + std::to_string(perdus_) +
-                   " tics de la panne n'ont pu être gardés.";
-        perdus_ = 0;
+      std::size_t perdus = 0;
+      {
+        std::lock_guard l(verrou_);
+        perdus = std::exchange(perdus_, 0);
       }
+      if (perdus > 0)
+        Annonce("L'enregistrement a repris ; " + std::to_string(perdus) +
+                " tics de la panne n'ont pu être gardés.");
     }
     if (Horloge::now() >= prochaineRetention_) Retention();
     marcheVue_ = marche_;
@@ -224,9 +237,8 @@ void TEnregistreur::Panne(const std::string& raison) {
   enPanne_ = true;
   prochainEssai_ = Horloge::now() + reglages_.reprise;
   if (!nouvelle) return;
-  std::lock_guard l(verrou_);
-  message_ = "Enregistrement suspendu : " + raison + " (" + reglages_.chemin +
-             "). Les mesures continuent ; l'enregistrement reprendra dès que possible.";
+  Annonce("Enregistrement suspendu : " + raison + " (" + reglages_.chemin +
+          "). Les mesures continuent ; l'enregistrement reprendra dès que possible.");
 }
 
 // Base abîmée : ses fichiers gardés sous un autre nom, une base neuve au prochain essai, où la
@@ -249,9 +261,8 @@ bool TEnregistreur::MetDeCote() {
   }
   marche_ = 0;
   tics_ = 0;
-  std::lock_guard l(verrou_);
-  message_ = "Le fichier des enregistrements " + reglages_.chemin + " était abîmé : il est gardé sous " +
-             Utf8(cote) + " et un nouveau fichier commence.";
+  Annonce("Le fichier des enregistrements " + reglages_.chemin + " était abîmé : il est gardé sous " +
+          Utf8(cote) + " et un nouveau fichier commence.");
   return true;
 }
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,7 +65,8 @@ class TEnregistreur {
   void Boucle();
   void Borne();  // sous le verrou
   // Écrit le lot en une transaction ; faux s'il n'a pu l'être (il sera rejoué).
-  bool Ecrit(std::deque<TElement>& lot, bool relance = false);
+  bool Ecrit(std::vector<TElement>& lot, bool relance = false);
+  void Annonce(std::string message);
   bool Ouvre();
   void Panne(const std::string& raison);
   bool MetDeCote();
@@ -78,13 +79,16 @@ class TEnregistreur {
   const TReglages reglages_;
   mutable std::mutex verrou_;
   std::condition_variable reveil_, ecrit_;
-  std::deque<TElement> file_;
+  std::vector<TElement> file_;
+  std::size_t ticsEnFile_ = 0;
+  std::vector<TElement> lot_;  // fil d'écriture : le lot en cours
   std::size_t enCours_ = 0;  // éléments pris par le fil, pas encore écrits
   bool arret_ = false;
   bool presse_ = false;  // Vide : écrire sans attendre la période
   bool panne_ = false;   // copie de enPanne_, pour Vide
   std::size_t perdus_ = 0;
   std::optional<std::string> message_;
+  std::atomic<bool> messageEnAttente_{false};
 
   // Fil d'écriture seulement.
   std::unique_ptr<TBase> base_;

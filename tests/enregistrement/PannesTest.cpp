@@ -142,8 +142,9 @@ void ReprendApresLaPanne(TEnregistreur& e, const std::function<void()>& repare,
   e.Ajoute(Releve(11));
   std::this_thread::sleep_for(100ms);
   e.Vide();
-  std::fprintf(stderr, "message=%s|second=%d|tics=%lld\n", premier ? premier->c_str() : "aucun",
-               second, static_cast<long long>(TicsEnregistres(base)));
+  const std::optional<std::string> repris = e.Message();
+  std::fprintf(stderr, "message=%s|second=%d|tics=%lld|repris=%s\n", premier ? premier->c_str() : "aucun",
+               second, static_cast<long long>(TicsEnregistres(base)), repris ? repris->c_str() : "aucun");
   std::exit(0);
 }
 
@@ -166,7 +167,7 @@ TEST(Pannes, DossierEnLectureSeuleUnMessagePuisLaReprise) {
       },
       ::testing::ExitedWithCode(0),
       "message=Enregistrement suspendu : fichier ou dossier en lecture seule ou inaccessible "
-      "\\(.*lecture-seule/enregistrements.sqlite\\).*\\|second=0\\|tics=11");
+      "\\(.*lecture-seule/enregistrements.sqlite\\).*\\|second=0\\|tics=11\\|repris=aucun");
 }
 
 TEST(Pannes, DisquePleinUnMessagePuisLaReprise) {
@@ -178,12 +179,15 @@ TEST(Pannes, DisquePleinUnMessagePuisLaReprise) {
         r.chemin = base;
         r.periode = 20ms;
         r.reprise = 50ms;
+        r.fileMax = 8;  // la file n'en garde que huit : les plus anciens partent, et c'est dit
         TEnregistreur e(r);
         // Plus un octet de plus dans aucun fichier : la base, son journal.
         support::SansPlaceDansLesFichiers();
         ReprendApresLaPanne(e, support::PlaceRendue, base);
       },
-      ::testing::ExitedWithCode(0), "message=Enregistrement suspendu : disque plein .*\\|second=0\\|tics=11");
+      ::testing::ExitedWithCode(0),
+      "message=Enregistrement suspendu : disque plein .*\\|second=0\\|tics=9\\|"
+      "repris=L'enregistrement a repris ; 2 tics de la panne n'ont pu être gardés.");
 }
 
 }  // namespace
