@@ -93,7 +93,7 @@ class TForm1 : public QWidget,
   // Chaque marche enregistrée (option de la ligne de commande, ou le fichier par défaut) ; une
   // panne de l'enregistrement se montre une fois, hors du tic, et sur la sortie d'erreur.
   void Enregistre(enregistrement::TReglages reglages);
-  const enregistrement::TEnregistrement* Enregistrement() const { return enregistrement_.get(); }
+  enregistrement::TEnregistrement* Enregistrement() { return enregistrement_.get(); }
   void FixePartage(bool partage) { partage_ = partage; }
   web::TCourbes& Courbes() { return *courbes_; }
 

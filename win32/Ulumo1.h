@@ -92,7 +92,7 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   // Chaque marche enregistrée (option de la ligne de commande, ou le fichier par défaut) ; une
   // panne de l'enregistrement se montre une fois, hors du tic, et sur la sortie d'erreur.
   void Enregistre(enregistrement::TReglages reglages);
-  const enregistrement::TEnregistrement* Enregistrement() const { return enregistrement_.get(); }
+  enregistrement::TEnregistrement* Enregistrement() { return enregistrement_.get(); }
   void FixePartage(bool partage) { partage_ = partage; }
   // Ouverture d'une adresse : le navigateur par défaut (ShellExecuteW) ; les essais la remplacent.
   std::function<void(const std::string&)> ouvreNavigateur;

@@ -8,24 +8,28 @@
 
 #include "EssaiFenetre.h"
 #include "Repondeur.h"
+#include "support/DossierTemporaire.h"
 #include "support/Pilotes.h"
 #include "win32/Larges.h"
 
 namespace {
 
-std::string menuVu;  // texte du premier article du menu surgi
+std::string menuVu;  // textes des articles du menu surgi, séparés par « | »
+int choisi = 0;      // rang de l'article à choisir
 
-// Minuterie du fil, qui tourne dans la boucle du menu : lit le menu puis choisit son premier
-// article au clavier (flèche bas, Entrée), comme l'utilisateur.
+// Minuterie du fil, qui tourne dans la boucle du menu : lit le menu puis choisit son article au
+// clavier (flèche bas jusqu'à lui, Entrée), comme l'utilisateur.
 void CALLBACK ChoisitMenu(HWND, UINT, UINT_PTR minuterie, DWORD) {
   const HWND menu = FindWindowW(L"#32768", nullptr);
   if (menu == nullptr || !IsWindowVisible(menu)) return;
   KillTimer(nullptr, minuterie);
   const auto h = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-  wchar_t texte[128] = {};
-  if (h != nullptr) GetMenuStringW(h, 0, texte, 128, MF_BYPOSITION);
-  menuVu = EnUtf8(texte);
-  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  for (int k = 0; h != nullptr && k < GetMenuItemCount(h); ++k) {
+    wchar_t texte[128] = {};
+    GetMenuStringW(h, static_cast<UINT>(k), texte, 128, MF_BYPOSITION);
+    menuVu += (k > 0 ? "|" : "") + EnUtf8(texte);
+  }
+  for (int k = 0; k <= choisi; ++k) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
 }
 
@@ -34,8 +38,9 @@ void CALLBACK ChoisitMenu(HWND, UINT, UINT_PTR minuterie, DWORD) {
 class Courbes : public EssaiFenetre {
  protected:
   // Clic droit (WM_CONTEXTMENU, que les enfants remontent) au milieu d'une page.
-  void ClicDroit(HWND page) {
+  void ClicDroit(HWND page, int article = 0) {
     menuVu.clear();
+    choisi = article;
     RECT r{};
     GetWindowRect(page, &r);
     const UINT_PTR minuterie = SetTimer(nullptr, 0, 50, ChoisitMenu);
@@ -48,6 +53,10 @@ class Courbes : public EssaiFenetre {
 TEST_F(Courbes, ClicDroitSurUnePageOuvreLesCourbesDuPiloteCharge) {
   std::vector<std::string> ouvertes;
   fenetre->ouvreNavigateur = [&](const std::string& adresse) { ouvertes.push_back(adresse); };
+  support::DossierTemporaire dossier;
+  enregistrement::TReglages reglages;
+  reglages.chemin = dossier.Chemin("enregistrements.sqlite");
+  fenetre->Enregistre(reglages);
   {
     TRepondeur repondeur;
     repondeur.Ajoute([](HWND boite) { TRepondeur::Clique(boite, "&Oui"); });
@@ -55,7 +64,7 @@ TEST_F(Courbes, ClicDroitSurUnePageOuvreLesCourbesDuPiloteCharge) {
     ASSERT_EQ(repondeur.Donnees(), 1);
   }
   ClicDroit(fenetre->Page(fenetre::TPage::tabEA).Handle());
-  EXPECT_EQ(menuVu, "Courbes dans le navigateur");
+  EXPECT_EQ(menuVu, "Courbes dans le navigateur|Enregistrements");
   ASSERT_EQ(ouvertes.size(), 1u);
   std::smatch m;
   ASSERT_TRUE(std::regex_match(ouvertes[0], m, std::regex(R"(http://127\.0\.0\.1:(\d+)/\?jeton=([0-9a-f]{32}))")))
@@ -80,4 +89,19 @@ TEST_F(Courbes, ClicDroitSurUnePageOuvreLesCourbesDuPiloteCharge) {
   ClicDroit(fenetre->Page(fenetre::TPage::Aide).Handle());
   ASSERT_EQ(ouvertes.size(), 2u);
   EXPECT_EQ(ouvertes[1], ouvertes[0]);
+
+  // « Enregistrements » : la même page, sur les marches enregistrées, dont celle-ci.
+  ClicDroit(fenetre->Page(fenetre::TPage::Aide).Handle(), 1);
+  ASSERT_EQ(ouvertes.size(), 3u);
+  EXPECT_EQ(ouvertes[2], ouvertes[0] + "#enregistrements");
+  // La marche écrite (le fil d'écriture a sa période) avant de la demander.
+  enregistrement::TEnregistreur& enregistreur = fenetre->Enregistrement()->Enregistreur();
+  enregistreur.Vide();
+  const std::optional<std::string> message = enregistreur.Message();
+  EXPECT_FALSE(message) << *message;
+  const httplib::Result marches = client.Get("/api/marches?jeton=" + jeton);
+  ASSERT_TRUE(marches);
+  EXPECT_EQ(marches->status, 200);
+  EXPECT_NE(marches->body.find("\"etat\":\"en cours\""), std::string::npos) << marches->body;
+  EXPECT_NE(marches->body.find("simulateur.dll"), std::string::npos) << marches->body;
 }
