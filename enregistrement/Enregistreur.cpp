@@ -18,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using Horloge = std::chrono::steady_clock;
 
+// Une base tenue par un autre programme plus longtemps que cela est une panne, dite.
+constexpr std::chrono::seconds kOccupeeSansMessage{30};
+
 fs::path CheminFs(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string Utf8(const fs::path& chemin) {
@@ -181,6 +184,7 @@ bool TEnregistreur::Ecrit(std::vector<TElement>& lot, bool relance) {
           .Lie(3, marche_)
           .Pas();
     t.Valide();
+    occupeeDepuis_.reset();
     if (enPanne_) {
       enPanne_ = false;
       std::size_t perdus = 0;
@@ -206,6 +210,15 @@ bool TEnregistreur::Ecrit(std::vector<TElement>& lot, bool relance) {
       if (!MetDeCote() || relance) return false;
       return Ecrit(lot, true);
     }
+    // Base tenue par un autre programme (qui écrit, ou retire de vieilles marches) : le lot
+    // attend le prochain essai, sans rien dire tant que cela ne dure pas.
+    const int primaire = e.code & 0xff;
+    if ((primaire == SQLITE_BUSY || primaire == SQLITE_LOCKED) && !enPanne_) {
+      const auto maintenant = Horloge::now();
+      if (!occupeeDepuis_) occupeeDepuis_ = maintenant;
+      if (maintenant - *occupeeDepuis_ < kOccupeeSansMessage) return false;
+    }
+    occupeeDepuis_.reset();
     base_.reset();  // rouverte au prochain essai : le dossier a pu revenir
     Panne(Raison(e));
     return false;

@@ -93,6 +93,7 @@ class TEnregistreur {
   // Fil d'écriture seulement.
   std::unique_ptr<TBase> base_;
   bool enPanne_ = false;
+  std::optional<std::chrono::steady_clock::time_point> occupeeDepuis_;  // base tenue par un autre
   std::chrono::steady_clock::time_point prochainEssai_{};
   std::optional<TDescriptionDatee> description_;  // marche en cours
   std::map<int, std::string> formules_;            // formules EA notées pour la marche

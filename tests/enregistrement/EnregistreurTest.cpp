@@ -259,6 +259,8 @@ TEST_F(Enregistrement, LesPlusAnciennesMarchesPartentAuDelaDeLaTaillePermise) {
       autre.Ajoute(Releve(2));  // l'autre se montre vivante
       autre.Vide();
     }
+    const std::optional<std::string> message = e.Message();
+    EXPECT_FALSE(message) << *message;
     TLecture lecture(Base());
     const auto marches = lecture.Marches();
     ASSERT_GE(marches.size(), 3u);
