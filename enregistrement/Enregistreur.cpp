@@ -196,33 +196,46 @@ bool TEnregistreur::Ecrit(std::vector<TElement>& lot, bool relance) {
         Annonce("L'enregistrement a repris ; " + std::to_string(perdus) +
                 " tics de la panne n'ont pu être gardés.");
     }
-    if (Horloge::now() >= prochaineRetention_) Retention();
     marcheVue_ = marche_;
-    return true;
   } catch (const TErreurSqlite& e) {
-    description_ = description;
-    formules_ = formules;
-    marche_ = marche;
-    tics_ = tics;
-    if (e.Abimee()) {
-      // Une base neuve, et le lot y est écrit aussitôt (une fois : une base neuve abîmée
-      // serait une panne du disque).
-      if (!MetDeCote() || relance) return false;
-      return Ecrit(lot, true);
-    }
-    // Base tenue par un autre programme (qui écrit, ou retire de vieilles marches) : le lot
-    // attend le prochain essai, sans rien dire tant que cela ne dure pas.
-    const int primaire = e.code & 0xff;
-    if ((primaire == SQLITE_BUSY || primaire == SQLITE_LOCKED) && !enPanne_) {
-      const auto maintenant = Horloge::now();
-      if (!occupeeDepuis_) occupeeDepuis_ = maintenant;
-      if (maintenant - *occupeeDepuis_ < kOccupeeSansMessage) return false;
-    }
-    occupeeDepuis_.reset();
-    base_.reset();  // rouverte au prochain essai : le dossier a pu revenir
-    Panne(Raison(e));
-    return false;
+    return Echec(e, lot, relance, description, formules, marche, tics);
   }
+  // Hors du lot : le lot est écrit, un échec de la rétention ne doit pas le faire rejouer.
+  if (Horloge::now() >= prochaineRetention_) {
+    try {
+      Retention();
+    } catch (const TErreurSqlite&) {
+      // Base tenue par un autre, ou autre panne : la rétention repassera.
+    }
+  }
+  return true;
+}
+
+bool TEnregistreur::Echec(const TErreurSqlite& e, std::vector<TElement>& lot, bool relance,
+                          const std::optional<TDescriptionDatee>& description,
+                          const std::map<int, std::string>& formules, int64_t marche, int64_t tics) {
+  description_ = description;
+  formules_ = formules;
+  marche_ = marche;
+  tics_ = tics;
+  if (e.Abimee()) {
+    // Une base neuve, et le lot y est écrit aussitôt (une fois : une base neuve abîmée
+    // serait une panne du disque).
+    if (!MetDeCote() || relance) return false;
+    return Ecrit(lot, true);
+  }
+  // Base tenue par un autre programme (qui écrit, ou retire de vieilles marches) : le lot
+  // attend le prochain essai, sans rien dire tant que cela ne dure pas.
+  const int primaire = e.code & 0xff;
+  if ((primaire == SQLITE_BUSY || primaire == SQLITE_LOCKED) && !enPanne_) {
+    const auto maintenant = Horloge::now();
+    if (!occupeeDepuis_) occupeeDepuis_ = maintenant;
+    if (maintenant - *occupeeDepuis_ < kOccupeeSansMessage) return false;
+  }
+  occupeeDepuis_.reset();
+  base_.reset();  // rouverte au prochain essai : le dossier a pu revenir
+  Panne(Raison(e));
+  return false;
 }
 
 bool TEnregistreur::Ouvre() {

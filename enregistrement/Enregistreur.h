@@ -24,6 +24,7 @@
 namespace enregistrement {
 
 class TBase;
+class TErreurSqlite;
 
 struct TReglages {
   std::string chemin;                          // fichier de la base
@@ -66,6 +67,11 @@ class TEnregistreur {
   void Borne();  // sous le verrou
   // Écrit le lot en une transaction ; faux s'il n'a pu l'être (il sera rejoué).
   bool Ecrit(std::vector<TElement>& lot, bool relance = false);
+  // Un lot qui a échoué : l'état du fil remis tel qu'avant lui ; base abîmée mise de côté,
+  // base tenue par un autre réessayée en silence, sinon la panne dite.
+  bool Echec(const TErreurSqlite& e, std::vector<TElement>& lot, bool relance,
+             const std::optional<TDescriptionDatee>& description,
+             const std::map<int, std::string>& formules, int64_t marche, int64_t tics);
   void Annonce(std::string message);
   bool Ouvre();
   void Panne(const std::string& raison);
