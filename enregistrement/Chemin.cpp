@@ -22,7 +22,7 @@ std::string CheminParDefaut() {
 }
 #else
 std::string CheminParDefaut() {
-  // Un XDG_DATA_HOME relatif ne compte pas (spécification XDG des dossiers de base).
+  // Un XDG_DATA_HOME relatif ne compte pas, comme le veut la convention XDG.
   const char* donnees = std::getenv("XDG_DATA_HOME");
   if (donnees != nullptr && donnees[0] == '/') return std::string(donnees) + "/lumo/enregistrements.sqlite";
   const char* maison = std::getenv("HOME");
