@@ -2,11 +2,14 @@
 // attend sa fenêtre, charge un pilote par les vrais dialogues (« Ouvrir », « Confirmation »),
 // lit les valeurs des entrées analogiques au fil des tics, puis ferme la fenêtre et vérifie
 // le statut de sortie. Ne dit « réussi » que si tout cela a eu lieu.
-//   telecommande <lumo.exe> <dossier de travail> [<pilote> [<secondes> [fichiers]]]
+//   telecommande <lumo.exe> <dossier de travail> [<pilote> [<secondes> [options]]]
 // Le pilote est tapé tel quel dans la case du nom du dialogue (chemin complet ou nom du
 // dossier de travail) ; « ligne:<pilote> » le donne plutôt sur la ligne de commande de
 // lumo.exe, qui le charge au départ sans dialogue d'ouverture. Les secondes de scrutation (2 par défaut) servent aussi à mesurer le
-// CPU consommé. « fichiers » active les fichiers d'échange par un clic sur boutonfichiers.
+// CPU consommé. Options : « fichiers » active les fichiers d'échange par un clic sur
+// boutonfichiers ; « enregistrements=<fichier> » le donne à lumo.exe, et « marches=<n> » vérifie
+// qu'il y a ensuite n marches dans ce fichier (1 : le fichier est d'abord effacé), la dernière
+// finie avec ses tics.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "enregistrement/Lecture.h"
 #include "fenetre/Description.h"
 
 namespace {
@@ -213,6 +217,29 @@ double Secondes(const FILETIME& t) {
   return double(u.QuadPart) / 1e7;
 }
 
+// Après la fermeture : n marches dans le fichier, la dernière finie par la fermeture, avec les
+// voies du pilote et chaque tic compté relu.
+void VerifieMarches(const std::string& base, int attendues, const std::string& pilote) {
+  try {
+    enregistrement::TLecture lecture(base);
+    const std::vector<enregistrement::TMarche> marches = lecture.Marches();
+    std::printf("marches enregistrées : %d\n", int(marches.size()));
+    if (int(marches.size()) != attendues) Echec("nombre de marches enregistrées");
+    const enregistrement::TMarche& derniere = marches.front();
+    std::printf("dernière marche : %s, %lld tics\n", derniere.pilote.c_str(),
+                static_cast<long long>(derniere.tics));
+    if (derniere.fin == 0 || derniere.enCours) Echec("la dernière marche n'est pas finie");
+    if (!derniere.pilote.ends_with(pilote)) Echec("pilote de la marche");
+    if (derniere.tics < 2) Echec("marche sans tics");
+    if (lecture.Voies(derniere.id).empty()) Echec("marche sans voies");
+    const int64_t relus =
+        lecture.Parcourt(derniere.id, [](int64_t, const monitor::TReleve&) { return true; });
+    if (relus != derniere.tics) Echec("tics relus");
+  } catch (const enregistrement::TErreurSqlite& e) {
+    Echec((std::string("fichier des enregistrements illisible : ") + e.what()).c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,7 +248,21 @@ int main(int argc, char** argv) {
   const std::wstring dossier = EnLarge(argv[2]);
   const int secondes = argc > 4 ? std::atoi(argv[4]) : 2;
 
+  bool fichiers = false;
+  std::string base;
+  int marches = 0;
+  for (int i = 5; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "fichiers") fichiers = true;
+    else if (option.starts_with("enregistrements=")) base = option.substr(16);
+    else if (option.starts_with("marches=")) marches = std::atoi(option.c_str() + 8);
+    else Echec(("option inconnue : " + option).c_str());
+  }
+  if (marches == 1)
+    for (const char* suffixe : {"", "-wal", "-shm"}) DeleteFileW(EnLarge((base + suffixe).c_str()).c_str());
+
   std::wstring ligne = L"\"" + programme + L"\"";
+  if (!base.empty()) ligne += L" \"--enregistrements=" + EnLarge(base.c_str()) + L"\"";
   const std::string pilote = argc > 3 ? argv[3] : "";
   const bool enLigne = pilote.rfind("ligne:", 0) == 0;
   if (enLigne) ligne += L" \"" + EnLarge(pilote.c_str() + 6) + L"\"";
@@ -246,7 +287,7 @@ int main(int argc, char** argv) {
   if (argc > 3) {
     if (enLigne) Confirme(pi);  // aucun clic : le chargement part de la ligne de commande
     else ChargePilote(pi, lumo, argv[3]);
-    if (argc > 5 && std::string(argv[5]) == "fichiers") ActiveFichiers(lumo);
+    if (fichiers) ActiveFichiers(lumo);
     std::printf("titre : [%s]\n", EnUtf8(Texte(lumo)).c_str());
     // Le premier tic après le chargement remplace les légendes des étiquettes par les valeurs.
     const ULONGLONG premierTic = GetTickCount64() + kAttente;
@@ -285,6 +326,7 @@ int main(int argc, char** argv) {
   DWORD statut = 1;
   GetExitCodeProcess(pi.hProcess, &statut);
   if (statut != 0) Echec("statut de sortie non nul");
+  if (marches > 0) VerifieMarches(base, marches, pilote.substr(pilote.find_last_of(":\\/") + 1));
   std::printf("telecommande : réussi\n");
   return 0;
 }
