@@ -12,12 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "FenetreBanc.h"
 #include "monitor/Panneau.h"
 
 namespace {
-
-using common::TCouleur;
-using common::TGenre;
 
 // ---- Pilote du banc : valeurs qui bougent, sorties gardées.
 double mesure = 0;
@@ -52,30 +50,10 @@ driver::TPilote PiloteBanc() {
   return p;
 }
 
-// ---- Fenêtre du banc : rien d'affiché ; les voies viennent de la découverte de l'enregistreur.
-class FenetreBanc : public common::IFenetre {
- public:
-  void FixeTitre(const std::string&) override {}
-  void ActiveReglages(bool) override {}
-  void ActiveBoutonFichiers(bool) override {}
-  void MontreBoutonFichiers(const std::string&, TCouleur) override {}
-  void ActiveVoie(TGenre, int, bool) override {}
-  void NommeVoie(TGenre, int, const std::string&) override {}
-  void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
-  void FixeTexteSA(int, const std::string&) override {}
-  void ColoreVoie(TGenre, int, TCouleur) override {}
-  std::optional<std::string> DialogueOuvrir(const std::string&) override {
-    return std::string(LUMO_DOSSIER_PILOTES) + "/enregistreur.so";
-  }
-  void Confirme(const std::string&) override {}
-  std::string DemandeTexte(const std::string&, const std::string&, const std::string& p) override { return p; }
-  void MontreErreur(const std::string& texte) override { std::fprintf(stderr, "erreur : %s\n", texte.c_str()); }
-};
-
-// Panneau prêt : toutes les voies découvertes (l'enregistreur d'essai les nomme toutes),
+// ---- Panneau prêt : toutes les voies découvertes (l'enregistreur d'essai les nomme toutes),
 // transformations remises à x, consignes tapées, puis le pilote du banc à leur place.
 struct TBanc {
-  FenetreBanc fenetre;
+  FenetreBanc fenetre{"enregistreur"};
   monitor::TPanneau panneau{fenetre};
   TBanc() {
     panneau.choixpiloteClick();

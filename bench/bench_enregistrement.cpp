@@ -19,33 +19,14 @@
 #include "enregistrement/Enregistrement.h"
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Sqlite.h"
+#include "FenetreBanc.h"
 #include "monitor/Panneau.h"
 #include "web/Marches.h"
 
 namespace {
 
-using common::TCouleur;
 using common::TGenre;
 namespace fs = std::filesystem;
-
-class FenetreBanc : public common::IFenetre {
- public:
-  void FixeTitre(const std::string&) override {}
-  void ActiveReglages(bool) override {}
-  void ActiveBoutonFichiers(bool) override {}
-  void MontreBoutonFichiers(const std::string&, TCouleur) override {}
-  void ActiveVoie(TGenre, int, bool) override {}
-  void NommeVoie(TGenre, int, const std::string&) override {}
-  void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
-  void FixeTexteSA(int, const std::string&) override {}
-  void ColoreVoie(TGenre, int, TCouleur) override {}
-  std::optional<std::string> DialogueOuvrir(const std::string&) override {
-    return std::string(LUMO_DOSSIER_PILOTES) + "/simulateur.so";
-  }
-  void Confirme(const std::string&) override {}
-  std::string DemandeTexte(const std::string&, const std::string&, const std::string& p) override { return p; }
-  void MontreErreur(const std::string& texte) override { std::fprintf(stderr, "erreur : %s\n", texte.c_str()); }
-};
 
 fs::path Dossier(const std::string& nom) {
   const fs::path d = fs::temp_directory_path() / ("lumo-banc-" + nom);

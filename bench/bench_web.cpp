@@ -21,37 +21,16 @@
 
 #include <time.h>
 
+#include "FenetreBanc.h"
 #include "historique/Historique.h"
 #include "monitor/Panneau.h"
 #include "web/Serveur.h"
 
 namespace {
 
-using common::TCouleur;
-using common::TGenre;
 using Horloge = std::chrono::steady_clock;
 
 // Fenêtre du banc : garde l'état des contrôles, n'affiche rien, ouvre le simulateur construit.
-class FenetreBanc : public common::IFenetre {
- public:
-  void FixeTitre(const std::string&) override {}
-  void ActiveReglages(bool) override {}
-  void ActiveBoutonFichiers(bool) override {}
-  void MontreBoutonFichiers(const std::string&, TCouleur) override {}
-  void ActiveVoie(TGenre, int, bool) override {}
-  void NommeVoie(TGenre, int, const std::string&) override {}
-  void AfficheValeurEA(int, const std::string& texte) override { benchmark::DoNotOptimize(texte.data()); }
-  void FixeTexteSA(int, const std::string&) override {}
-  void ColoreVoie(TGenre, int, TCouleur) override {}
-  std::optional<std::string> DialogueOuvrir(const std::string&) override {
-    return std::string(LUMO_DOSSIER_PILOTES) + "/simulateur.so";
-  }
-  void Confirme(const std::string&) override {}
-  std::string DemandeTexte(const std::string&, const std::string&, const std::string& p) override { return p; }
-  void MontreErreur(const std::string& texte) override { std::fprintf(stderr, "erreur : %s\n", texte.c_str()); }
-
-};
-
 // Panneau qui a chargé le simulateur ; l'historique et le serveur se branchent à la demande.
 struct TBanc {
   FenetreBanc fenetre;
