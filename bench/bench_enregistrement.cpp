@@ -1,6 +1,6 @@
 // Enregistrement : coût d'un tic du simulateur sans enregistrement, puis avec (même programme),
 // sur un disque normal et sur un disque rendu lent (chaque écriture retenue par un verrou que
-// le banc tient) ; octets par heure pour 28 voies ; lister 1 000 marches ; le tableau CSV et
+// le banc tient) ; ce que l'enregistrement ajoute au tic, seul ; octets par heure pour 28 voies ; lister 1 000 marches ; le tableau CSV et
 // l'aperçu d'une marche de 24 heures. Les tics sont espacés de 2 ms, seul le tic est chronométré.
 // Usage : bench_enregistrement [--benchmark_…] ; dossier de travail : $TMPDIR.
 #include <benchmark/benchmark.h>
@@ -106,6 +106,29 @@ void Remplit(const std::string& base, int tics, uint64_t chargement) {
   }
   e.Vide();
 }
+
+// Ce que l'enregistrement ajoute au tic, seul : le relevé de 28 voies remis au fil d'écriture
+// (qui écrit pendant ce temps dans une vraie base) et le message regardé. Chronométré à la main,
+// pour laisser hors mesure la construction du relevé et la pause entre les tics.
+void BM_AjouteAuTic(benchmark::State& etat) {
+  const fs::path dossier = Dossier("ajoute");
+  enregistrement::TReglages r;
+  r.chemin = (dossier / "enregistrements.sqlite").string();
+  enregistrement::TEnregistreur e(r);
+  e.Decris(Description(1));
+  const auto t0 = std::chrono::system_clock::now();
+  int n = 0;
+  for (auto _ : etat) {
+    const monitor::TReleve releve = Vingt8Voies(++n, t0);
+    const auto debut = std::chrono::steady_clock::now();
+    e.Ajoute(releve);
+    benchmark::DoNotOptimize(e.Message());
+    const auto fin = std::chrono::steady_clock::now();
+    etat.SetIterationTime(std::chrono::duration<double>(fin - debut).count());
+    if (etat.range(0) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(etat.range(0)));
+  }
+}
+BENCHMARK(BM_AjouteAuTic)->Arg(0)->Arg(2)->Iterations(3000)->UseManualTime()->Unit(benchmark::kNanosecond);
 
 // Une heure de tics de 28 voies : octets ajoutés au fichier (journal replié).
 void BM_OctetsParHeure(benchmark::State& etat) {
