@@ -6,9 +6,7 @@
 
 (() => {
   const jeton = new URLSearchParams(location.search).get("jeton") || "";
-  const couleurs = ["#1f6feb", "#d1242f", "#1a7f37", "#bf8700", "#8250df", "#0a7f8c", "#cf4f9a", "#5a6270"];
-  const marge = { gauche: 64, droite: 12, haut: 10, bas: 26 };
-  const hauteurBande = 18;
+  const { couleurs, marge, hauteurBande, prepare, graduations, texteNombre } = window.lumoTrace;
 
   const $ = (id) => document.getElementById(id);
   const elements = {
@@ -177,28 +175,6 @@
 
   // ---- Tracé.
 
-  function prepare(canevas) {
-    const ratio = window.devicePixelRatio || 1;
-    const largeur = canevas.clientWidth, hauteur = canevas.clientHeight;
-    if (canevas.width !== Math.round(largeur * ratio) || canevas.height !== Math.round(hauteur * ratio)) {
-      canevas.width = Math.round(largeur * ratio);
-      canevas.height = Math.round(hauteur * ratio);
-    }
-    const c = canevas.getContext("2d");
-    c.setTransform(ratio, 0, 0, ratio, 0, 0);
-    c.clearRect(0, 0, largeur, hauteur);
-    return { c, largeur, hauteur };
-  }
-
-  function graduations(min, max, nombre) {
-    const brut = (max - min) / Math.max(nombre, 1);
-    const puissance = Math.pow(10, Math.floor(Math.log10(brut)));
-    const pas = [1, 2, 5, 10].map((k) => k * puissance).find((p) => p >= brut) || brut;
-    const liste = [];
-    for (let v = Math.ceil(min / pas) * pas; v <= max + pas * 1e-9; v += pas) liste.push(Math.abs(v) < pas * 1e-9 ? 0 : v);
-    return { liste, pas };
-  }
-
   function dessine() {
     const { c, largeur, hauteur } = prepare(elements.canevas);
     if (!apercu) return;
@@ -231,12 +207,10 @@
     const gy = graduations(min, max, 6);
     c.textAlign = "right";
     c.textBaseline = "middle";
-    const decimales = Math.max(0, Math.min(6, -Math.floor(Math.log10(gy.pas))));
     for (const v of gy.liste) {
       const py = Math.round(y(v)) + 0.5;
       c.beginPath(); c.moveTo(marge.gauche, py); c.lineTo(largeur - marge.droite, py); c.stroke();
-      c.fillText(v.toLocaleString("fr-FR", { minimumFractionDigits: decimales, maximumFractionDigits: decimales }),
-                 marge.gauche - 6, py);
+      c.fillText(texteNombre(v, gy.pas), marge.gauche - 6, py);
     }
     // Heures sous l'axe : une graduation tous les ~130 pixels.
     const t0 = apercu.t0, t1 = apercu.t1;
