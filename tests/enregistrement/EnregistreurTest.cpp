@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "Marches.h"
 #include "common/Textes.h"
 #include "enregistrement/Apercu.h"
 #include "enregistrement/Enregistreur.h"
@@ -24,27 +25,11 @@ namespace {
 
 using common::TGenre;
 using enregistrement::TEnregistreur;
+using essais::Description;
+using essais::Releve;
 using enregistrement::TLecture;
 using enregistrement::TMarche;
 using enregistrement::TReglages;
-
-monitor::TDescriptionVoies Description(uint64_t chargement, const std::string& detail) {
-  monitor::TDescriptionVoies d;
-  d.chargement = chargement;
-  d.detail = detail;
-  d.pilote = "/opt/pilotes/" + detail + ".so";
-  d.voies = {{TGenre::EA, 0, "température", "x"}, {TGenre::EB, 1, "contact", ""}};
-  return d;
-}
-
-monitor::TReleve Releve(int n) {
-  monitor::TReleve r;
-  r.instant = std::chrono::system_clock::now();
-  r.secondes = n * 0.2;
-  r.NoteEA(0, n * 2.0, n);
-  r.NoteEB(1, n % 2);
-  return r;
-}
 
 class Enregistrement : public essais::BancPanneau {
  protected:

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "Marches.h"
 #include "enregistrement/Enregistreur.h"
 #include "enregistrement/Lecture.h"
 #include "support/DossierTemporaire.h"
@@ -28,29 +29,13 @@
 
 namespace {
 
-using common::TGenre;
 using enregistrement::TEnregistreur;
+using essais::Description;
+using essais::Releve;
 using enregistrement::TLecture;
 using enregistrement::TReglages;
 using Horloge = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-monitor::TDescriptionVoies Description(uint64_t chargement) {
-  monitor::TDescriptionVoies d;
-  d.chargement = chargement;
-  d.detail = "simulateur";
-  d.pilote = "/opt/pilotes/simulateur.so";
-  d.voies = {{TGenre::EA, 0, "température", "x"}};
-  return d;
-}
-
-monitor::TReleve Releve(int n) {
-  monitor::TReleve r;
-  r.instant = std::chrono::system_clock::now();
-  r.secondes = n * 0.2;
-  r.NoteEA(0, n * 2.0, n);
-  return r;
-}
 
 int64_t TicsEnregistres(const std::string& base) {
   TLecture lecture(base);
