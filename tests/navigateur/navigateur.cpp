@@ -247,6 +247,9 @@ int main(int argc, char** argv) {
     const std::optional<std::string> colonnes = Attribut(domMarches, "courbe-marche", "data-colonnes");
     Verifie(colonnes && std::atoi(colonnes->c_str()) > 0,
             "la marche est tracée (data-colonnes=" + colonnes.value_or("absent") + ")");
+    // 40 tics sur bien plus de colonnes : chaque entrée analogique d'un seul trait, pas en points.
+    const std::optional<std::string> traits = Attribut(domMarches, "courbe-marche", "data-traits");
+    Verifie(traits == "5", "une courbe continue par entrée analogique (data-traits=" + traits.value_or("absent") + ")");
     const std::optional<std::string> lien = Attribut(domMarches, "telecharger-marche", "href");
     Verifie(lien && lien->starts_with("api/marches/1/historique.csv?jeton="),
             "le tableau de la marche (« " + lien.value_or("absent") + " »)");

@@ -7,6 +7,9 @@
 (() => {
   const jeton = new URLSearchParams(location.search).get("jeton") || "";
   const { couleurs, marge, hauteurBande, prepare, graduations, texteNombre } = window.lumoTrace;
+  // Pas des heures sous l'axe, en ms : de 0,1 s à 12 h (au-delà, des jours entiers).
+  const pasHeures = [100, 200, 500, 1e3, 2e3, 5e3, 1e4, 15e3, 3e4, 6e4, 12e4, 3e5, 6e5, 9e5, 18e5, 36e5, 72e5,
+                     108e5, 216e5, 432e5, 864e5];
 
   const $ = (id) => document.getElementById(id);
   const elements = {
@@ -212,21 +215,27 @@
       c.beginPath(); c.moveTo(marge.gauche, py); c.lineTo(largeur - marge.droite, py); c.stroke();
       c.fillText(texteNombre(v, gy.pas), marge.gauche - 6, py);
     }
-    // Heures sous l'axe : une graduation tous les ~130 pixels.
-    const t0 = apercu.t0, t1 = apercu.t1;
+    // Heures sous l'axe : des instants ronds de l'heure locale, espacés d'au moins ~130 pixels.
+    const t0 = apercu.t0 / 1000, etendue = Math.max(apercu.t1 / 1000 - t0, 1);  // ms
+    const voulu = etendue / Math.max(1, Math.floor(l / 130));
+    const pas = pasHeures.find((p) => p >= voulu) || Math.ceil(voulu / 864e5) * 864e5;
+    const avecDate = etendue > 20 * 3600e3;
+    const decale = new Date(t0).getTimezoneOffset() * 60e3;
     c.textAlign = "center";
     c.textBaseline = "top";
-    const marques = Math.max(2, Math.floor(l / 130));
-    const avecDate = t1 - t0 > 20 * 3600e6;
-    for (let m = 0; m <= marques; ++m) {
-      const px = Math.round(marge.gauche + (m / marques) * l) + 0.5;
-      const date = new Date((t0 + (m / marques) * (t1 - t0)) / 1000);
-      c.fillText(avecDate ? date.toLocaleString("fr-FR", { day: "2-digit", month: "2-digit", hour: "2-digit", minute: "2-digit" })
-                          : date.toLocaleTimeString("fr-FR"), px, marge.haut + h + hBandes + 6);
+    for (let t = Math.ceil((t0 - decale) / pas) * pas + decale; t <= t0 + etendue; t += pas) {
+      const px = Math.round(marge.gauche + ((t - t0) / etendue) * l) + 0.5;
+      if (px > largeur - 28) break;
+      const date = new Date(t);
+      const texte = avecDate ? date.toLocaleString("fr-FR", { day: "2-digit", month: "2-digit", hour: "2-digit", minute: "2-digit" })
+                  : pas < 1000 ? date.toLocaleTimeString("fr-FR") + "," + Math.floor(date.getMilliseconds() / 100)
+                  : date.toLocaleTimeString("fr-FR");
+      c.fillText(texte, px, marge.haut + h + hBandes + 6);
     }
 
-    // Chaque voie analogique : la bande de ses extrêmes par colonne, et un trait en son milieu.
-    let colonnes = 0;
+    // Chaque voie analogique : la bande de ses extrêmes par colonne, et un trait en son milieu,
+    // continu d'une colonne tracée à la suivante (une marche courte n'en remplit pas toutes).
+    let colonnes = 0, traits = 0;
     c.save();
     c.beginPath();
     c.rect(marge.gauche, marge.haut, l, h);
@@ -238,11 +247,11 @@
       c.beginPath();
       let leve = true;
       for (let k = 0; k < n; ++k) {
-        if (v.min[k] === null) { leve = true; continue; }
+        if (v.min[k] === null) continue;
         const haut = y(v.max[k]), bas = y(v.min[k]);
         c.fillRect(x(k), haut, Math.max(1, x(k + 1) - x(k)), Math.max(1, bas - haut));
         const milieu = (haut + bas) / 2;
-        if (leve) c.moveTo(x(k + 0.5), milieu); else c.lineTo(x(k + 0.5), milieu);
+        if (leve) c.moveTo(x(k + 0.5), milieu), ++traits; else c.lineTo(x(k + 0.5), milieu);
         leve = false;
         ++colonnes;
       }
@@ -273,6 +282,7 @@
       c.fillRect(Math.min(glisse.depart, glisse.courant), marge.haut, Math.abs(glisse.courant - glisse.depart), h + hBandes);
     }
     elements.canevas.dataset.colonnes = String(colonnes);
+    elements.canevas.dataset.traits = String(traits);
     elements.canevas.dataset.marche = String(ouverte.id);
   }
 
