@@ -13,7 +13,7 @@ using common::TGenre;
 namespace {
 
 TVoiesDecouvertes Decouvre(TGenre genre, const TPilote& pilote) {
-  const TNomVoie nom = PointNom(pilote, genre);
+  const TPointNom& nom = PointNom(pilote, genre);
   if (nom == nullptr) return std::nullopt;
   const int places = common::NbPlaces(genre);
   std::vector<TVoieDecouverte> voies;
@@ -58,6 +58,7 @@ void choixpiloteClick(TLumoCommun& etat, common::IFenetre& fenetre,
   etat.nomBase = NomBase(etat.nomDialogue);
   // Le chemin entier va au chargeur, quelle que soit sa longueur.
   etat.pilote = ChargePilote(etat.nomDialogue);
+  const uint64_t derivesAvant = AppelsDerives();
   fenetre.ActiveReglages(etat.pilote.stdcalibration != nullptr);
   TDecouverte decouverte;
   if (etat.pilote.stddetail != nullptr) {
@@ -76,6 +77,8 @@ void choixpiloteClick(TLumoCommun& etat, common::IFenetre& fenetre,
   if (etapes.voiesDecouvertes) etapes.voiesDecouvertes(decouverte);
   fenetre.Confirme("chargement du pilote terminé");
   if (etapes.liaisonFichiers) etapes.liaisonFichiers();
+  // Windows 32 bits : un pilote écrit en convention C a déplacé la pile, remise par la garde.
+  if (AppelsDerives() != derivesAvant) fenetre.MontreErreur(kConventionFautive);
 }
 
 std::string NomBase(const std::string& chemin) {

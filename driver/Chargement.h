@@ -58,6 +58,13 @@ void MontreVoies(common::TGenre genre, const TVoiesDecouvertes& voies, common::I
 // s'arrête après ce nombre d'indices, bien au-delà de toute interface réelle.
 constexpr int32_t kLimiteParcours = LUMO_LIMITE_NOMS;
 
+// Dit une fois, à la fin du chargement, quand un appel au pilote a déplacé la pile (Windows
+// 32 bits : fonctions écrites en convention C au lieu de stdcall).
+constexpr const char* kConventionFautive =
+    "Ce pilote déclare ses fonctions en convention C (cdecl) au lieu de stdcall : Lumo remet "
+    "la pile en place après chaque appel, mais le pilote est à corriger (lumo-pilote verifie "
+    "le montre).";
+
 // Chemin sans son extension : jusqu'au dernier « . » qui suit le dernier « \ », « : » et « / ».
 std::string NomBase(const std::string& chemin);
 

@@ -21,8 +21,8 @@ using TAffecte = void (*)(TPilote&, void*);
 
 template <auto membre>
 void Affecte(TPilote& pilote, void* adresse) {
-  using TPoint = std::remove_reference_t<decltype(pilote.*membre)>;
-  pilote.*membre = reinterpret_cast<TPoint>(adresse);
+  using TFonction = typename std::remove_reference_t<decltype(pilote.*membre)>::TFonction;
+  pilote.*membre = reinterpret_cast<TFonction>(adresse);
 }
 
 struct TEntree {
@@ -156,7 +156,7 @@ std::string CopieTexte(const char* texte) {
 #endif
 }
 
-TNomVoie PointNom(const TPilote& pilote, common::TGenre genre) {
+const TPointNom& PointNom(const TPilote& pilote, common::TGenre genre) {
   switch (genre) {
     case common::TGenre::EA:
       return pilote.stdnead;
@@ -165,13 +165,13 @@ TNomVoie PointNom(const TPilote& pilote, common::TGenre genre) {
     case common::TGenre::EB:
       return pilote.stdneb;
     case common::TGenre::SB:
-      return pilote.stdnsb;
+      break;
   }
-  return nullptr;
+  return pilote.stdnsb;
 }
 
 std::string NomVoie(const TPilote& pilote, common::TGenre genre, int32_t i) {
-  const TNomVoie nom = PointNom(pilote, genre);
+  const TPointNom& nom = PointNom(pilote, genre);
   return nom == nullptr ? std::string() : CopieTexte(nom(i));
 }
 

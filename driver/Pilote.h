@@ -6,27 +6,37 @@
 #include <string>
 
 #include "common/Voies.h"
+#include "driver/Appel.h"
 #include "driver/lumo_pilote.h"
 
 namespace driver {
 
-// Les quinze points d'entrée ; nullptr = absent, et un point absent n'est jamais appelé.
+// Types des points d'entrée, appelés par la garde de Appel.h.
+using TPointDetail = TPoint<const char*>;
+using TPointNom = TPoint<const char*, int32_t>;
+using TPointLitReel = TPoint<double, int32_t>;
+using TPointEcritReel = TPoint<double, int32_t, double>;
+using TPointLitEtat = TPoint<int32_t, int32_t>;
+using TPointEcritEtat = TPoint<void, int32_t, int32_t>;
+using TPointNonAppele = TPoint<void>;
+
+// Les quinze points d'entrée ; nul = absent, et un point absent n'est jamais appelé.
 struct TPilote {
-  Tstddetail stddetail = nullptr;
-  TNonAppele stdtitre = nullptr;
-  TNonAppele stdnea = nullptr;
-  TNonAppele stdea = nullptr;
-  TNomVoie stdnead = nullptr;
-  TLitReel stdead = nullptr;
-  TEcritReel stdsad = nullptr;
-  TNomVoie stdnsad = nullptr;
-  TEcritEtat stdsb = nullptr;
-  TNomVoie stdnsb = nullptr;
-  TLitEtat stdeb = nullptr;
-  TNomVoie stdneb = nullptr;
-  TLitReel stdrsad = nullptr;
-  TLitEtat stdrsb = nullptr;
-  TNonAppele stdcalibration = nullptr;
+  TPointDetail stddetail;
+  TPointNonAppele stdtitre;
+  TPointNonAppele stdnea;
+  TPointNonAppele stdea;
+  TPointNom stdnead;
+  TPointLitReel stdead;
+  TPointEcritReel stdsad;
+  TPointNom stdnsad;
+  TPointEcritEtat stdsb;
+  TPointNom stdnsb;
+  TPointLitEtat stdeb;
+  TPointNom stdneb;
+  TPointLitReel stdrsad;
+  TPointLitEtat stdrsb;
+  TPointNonAppele stdcalibration;
 };
 
 // Bibliothèque chargée par la plate-forme (dlopen, LoadLibraryW), jamais déchargée ; nullptr
@@ -50,8 +60,8 @@ constexpr std::size_t kTexteMax = LUMO_TEXTE_MAX;
 // double de la page de code sous Windows) ; le reste n'est ni vérifié ni changé.
 std::string CopieTexte(const char* texte);
 
-// Point d'entrée qui nomme les voies d'un genre (stdnead, stdnsad, stdneb, stdnsb), ou nullptr.
-TNomVoie PointNom(const TPilote& pilote, common::TGenre genre);
+// Point d'entrée qui nomme les voies d'un genre (stdnead, stdnsad, stdneb, stdnsb).
+const TPointNom& PointNom(const TPilote& pilote, common::TGenre genre);
 
 // Nom copié de la voie i ; vide quand le point de nom est absent ou ne donne pas de texte.
 std::string NomVoie(const TPilote& pilote, common::TGenre genre, int32_t i);

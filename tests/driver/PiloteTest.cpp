@@ -126,7 +126,7 @@ TEST(ChargePilote, CheminLongChargeEnEntier) {
   ASSERT_NE(pilote.stddetail, nullptr);
   EXPECT_EQ(driver::CopieTexte(pilote.stddetail()), "Pilote à trous");
   // Une copie est une autre bibliothèque que l'original.
-  EXPECT_NE(reinterpret_cast<void*>(pilote.stddetail),
+  EXPECT_NE(reinterpret_cast<void*>(pilote.stddetail.Fonction()),
             support::PiloteEssai("trou").Symbole("stddetail"));
 }
 
@@ -135,7 +135,7 @@ TEST(ChargePilote, NomSansDossierPrisDansLeDossierCourant) {
   std::filesystem::current_path(LUMO_DOSSIER_PILOTES);
   const TPilote pilote = driver::ChargePilote(std::string("trou") + support::kSuffixePilote);
   std::filesystem::current_path(avant);
-  EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead),
+  EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead.Fonction()),
             support::PiloteEssai("trou").Symbole("stdnead"));
 }
 
@@ -146,7 +146,7 @@ TEST(ChargePilote, CheminAuxBarresInverses) {
   std::replace(chemin.begin(), chemin.end(), '/', '\\');
   const TPilote pilote = driver::ChargePilote(chemin);
   ASSERT_NE(pilote.stdnead, nullptr);
-  EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead),
+  EXPECT_EQ(reinterpret_cast<void*>(pilote.stdnead.Fonction()),
             support::PiloteEssai("trou").Symbole("stdnead"));
 }
 #endif
@@ -171,7 +171,7 @@ TEST(ChargePilote, CheminsHorsAsciiChargent) {
     const TPilote pilote = driver::ChargePilote(dossier.Chemin(c.relatif));
     ASSERT_NE(pilote.stddetail, nullptr);
     EXPECT_EQ(driver::CopieTexte(pilote.stddetail()), "Pilote à trous");
-    EXPECT_NE(reinterpret_cast<void*>(pilote.stddetail),
+    EXPECT_NE(reinterpret_cast<void*>(pilote.stddetail.Fonction()),
               support::PiloteEssai("trou").Symbole("stddetail"));
   }
 }

@@ -14,7 +14,7 @@ namespace {
 
 template <auto membre>
 void* Adresse(const driver::TPilote& pilote) {
-  return reinterpret_cast<void*>(pilote.*membre);
+  return reinterpret_cast<void*>((pilote.*membre).Fonction());
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 // CPU consommé. Options : « fichiers » active les fichiers d'échange par un clic sur
 // boutonfichiers ; « enregistrements=<fichier> » le donne à lumo.exe, et « marches=<n> » vérifie
 // qu'il y a ensuite n marches dans ce fichier (1 : le fichier est d'abord effacé), la dernière
-// finie avec ses tics.
+// finie avec ses tics ; « erreur=<texte> » attend, après la confirmation, une boîte d'erreur qui
+// le contient, et la ferme.
 #include <windows.h>
 
 #include <cstdio>
@@ -179,6 +180,16 @@ void Confirme(const PROCESS_INFORMATION& pi) {
   Presse(confirmation, IDOK);
 }
 
+// La boîte d'erreur dite à la fin du chargement : son texte doit contenir `attendu`.
+void FermeErreur(const PROCESS_INFORMATION& pi, const std::string& attendu) {
+  HWND boite = Attends(pi, L"#32770", EnLarge(std::string(fenetre::kTitreApplication).c_str()).c_str());
+  if (boite == nullptr) Echec("pas de boîte d'erreur après le chargement");
+  const std::string texte = EnUtf8(Texte(GetDlgItem(boite, 0xFFFF)));
+  std::printf("erreur : [%s]\n", texte.c_str());
+  if (texte.find(attendu) == std::string::npos) Echec(("l'erreur ne dit pas « " + attendu + " »").c_str());
+  Presse(boite, IDOK);
+}
+
 // Clic de souris au relâchement sur un panneau, puis attente de sa nouvelle légende.
 void ActiveFichiers(HWND lumo) {
   HWND bouton = ControleNomme(lumo, "boutonfichiers");
@@ -249,13 +260,14 @@ int main(int argc, char** argv) {
   const int secondes = argc > 4 ? std::atoi(argv[4]) : 2;
 
   bool fichiers = false;
-  std::string base;
+  std::string base, erreur;
   int marches = 0;
   for (int i = 5; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "fichiers") fichiers = true;
     else if (option.starts_with("enregistrements=")) base = option.substr(16);
     else if (option.starts_with("marches=")) marches = std::atoi(option.c_str() + 8);
+    else if (option.starts_with("erreur=")) erreur = option.substr(7);
     else Echec(("option inconnue : " + option).c_str());
   }
   if (marches == 1)
@@ -287,6 +299,7 @@ int main(int argc, char** argv) {
   if (argc > 3) {
     if (enLigne) Confirme(pi);  // aucun clic : le chargement part de la ligne de commande
     else ChargePilote(pi, lumo, argv[3]);
+    if (!erreur.empty()) FermeErreur(pi, erreur);
     if (fichiers) ActiveFichiers(lumo);
     std::printf("titre : [%s]\n", EnUtf8(Texte(lumo)).c_str());
     // Le premier tic après le chargement remplace les légendes des étiquettes par les valeurs.
