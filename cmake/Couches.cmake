@@ -5,14 +5,14 @@
 #   expression formules : analyse, évaluation, programmes compilés
 #   fenetre    description partagée des fenêtres : contrôles, places, aide
 #   driver     pilotes : chargement, points d'entrée, état partagé (ulumocommun)
-#   exchange   fichiers d'échange
+#   exchange verification  fichiers d'échange ; vérification d'un pilote (lumo-pilote)
 #   monitor    panneau : modèle des voies, scrutation, transformations
 #   historique relevés gardés en mémoire
 #   enregistrement  chaque marche écrite dans SQLite, et relue
 #   web        vue en direct
 #   shell win32  les fenêtres Qt et Win32, et les programmes
 # Lancé par la construction (cible couches) : cmake -DRACINE=<sources> -P Couches.cmake
-set(LUMO_COUCHES runtime common expression fenetre driver exchange monitor historique enregistrement web
+set(LUMO_COUCHES runtime common expression fenetre driver "exchange verification" monitor historique enregistrement web
     "shell win32")
 
 if(CMAKE_SCRIPT_MODE_FILE)
