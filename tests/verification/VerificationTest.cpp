@@ -38,7 +38,7 @@ TEST(Verification, LeSimulateurPasseSansErreurNiAvertissement) {
 TEST(Verification, ChaquePiloteFautifEstDitAvecSaFaute) {
   const bool garde = LUMO_APPEL_GARDE;
 #ifdef _WIN32
-  const char* autreJeu = "semble écrit en UTF-8";
+  const char* autreJeu = "le nom semble écrit en UTF-8";
 #else
   const char* autreJeu = "octets invalides en UTF-8";
 #endif

@@ -9,8 +9,9 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
-#include <shellapi.h>
 #include <windows.h>
+// Après windows.h, qui le précède toujours.
+#include <shellapi.h>
 #endif
 
 namespace {
