@@ -3,7 +3,7 @@
 ; son dossier de programmes, le simulateur dans « pilotes », un dossier qu'il peut écrire
 ; (les fichiers d'échange s'écrivent à côté du pilote), un raccourci du menu Démarrer qui
 ; lance Lumo dans ce dossier, et un programme de désinstallation.
-; Définitions attendues : BITS (32 ou 64), VERSION, LUMO_EXE, SIMULATEUR, LISEZMOI, ICONE,
+; Définitions attendues : BITS (32 ou 64), VERSION, LUMO_EXE, LUMO_PILOTE_EXE, SIMULATEUR, LISEZMOI, ICONE,
 ; SORTIE.
 ; L'installation 64 bits est elle-même un programme 64 bits : elle tourne là où Lumo 64 bits
 ; tourne, sans couche 32 bits.
@@ -67,6 +67,7 @@ FunctionEnd
 Section "Lumo"
   SetOutPath "$INSTDIR"
   File "/oname=lumo.exe" "${LUMO_EXE}"
+  File "/oname=lumo-pilote.exe" "${LUMO_PILOTE_EXE}"
   File "/oname=LISEZMOI.md" "${LISEZMOI}"
   SetOutPath "$INSTDIR\pilotes"
   File "/oname=simulateur.dll" "${SIMULATEUR}"
@@ -92,6 +93,7 @@ SectionEnd
 ; de l'utilisateur reste.
 Section "Uninstall"
   Delete "$INSTDIR\lumo.exe"
+  Delete "$INSTDIR\lumo-pilote.exe"
   Delete "$INSTDIR\LISEZMOI.md"
   Delete "$INSTDIR\pilotes\simulateur.dll"
   Delete "$INSTDIR\pilotes\simulateur.EA?"

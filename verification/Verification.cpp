@@ -40,6 +40,7 @@ struct TPointAttendu {
   const char* nom;
   TGravite absence;
   const char* sansLui;
+  const char* nomDuGenre = nullptr;  // sans ce point de nom, le genre n'existe pas : une note
 };
 constexpr TPointAttendu kPoints[] = {
     {"stddetail", TGravite::Avertissement, "titre par défaut, fichiers d'échange impossibles"},
@@ -47,15 +48,15 @@ constexpr TPointAttendu kPoints[] = {
     {"stdnea", TGravite::Note, "aucun effet : Lumo le cherche sans jamais l'appeler"},
     {"stdea", TGravite::Note, "aucun effet : Lumo le cherche sans jamais l'appeler"},
     {"stdnead", TGravite::Note, "la page des entrées analogiques reste telle quelle"},
-    {"stdead", TGravite::Avertissement, "les entrées analogiques ne sont jamais lues"},
-    {"stdsad", TGravite::Avertissement, "les sorties analogiques ne sont jamais envoyées"},
+    {"stdead", TGravite::Avertissement, "les entrées analogiques ne sont jamais lues", "stdnead"},
+    {"stdsad", TGravite::Avertissement, "les sorties analogiques ne sont jamais envoyées", "stdnsad"},
     {"stdnsad", TGravite::Note, "la page des sorties analogiques reste telle quelle"},
-    {"stdsb", TGravite::Avertissement, "les sorties binaires ne sont jamais mises"},
+    {"stdsb", TGravite::Avertissement, "les sorties binaires ne sont jamais mises", "stdnsb"},
     {"stdnsb", TGravite::Note, "la page des sorties binaires reste telle quelle"},
-    {"stdeb", TGravite::Avertissement, "les entrées binaires ne sont jamais lues"},
+    {"stdeb", TGravite::Avertissement, "les entrées binaires ne sont jamais lues", "stdneb"},
     {"stdneb", TGravite::Note, "la page des entrées binaires reste telle quelle"},
     {"stdrsad", TGravite::Note, "les sorties analogiques ne sont pas relues au chargement"},
-    {"stdrsb", TGravite::Avertissement, "les sorties binaires ne sont ni relues ni colorées"},
+    {"stdrsb", TGravite::Avertissement, "les sorties binaires ne sont ni relues ni colorées", "stdnsb"},
     {"stdcalibration", TGravite::Note, "le bouton « reglages » reste éteint"},
 };
 
@@ -119,7 +120,8 @@ class TVerificateur {
                 " » (-Wl,--kill-at avec mingw, un fichier .def avec MSVC)");
         continue;
       }
-      Dit(p.absence, p.nom, std::string("absent : ") + p.sansLui);
+      const bool sansGenre = p.nomDuGenre != nullptr && driver::ChercheSymbole(module, p.nomDuGenre) == nullptr;
+      Dit(sansGenre ? TGravite::Note : p.absence, p.nom, std::string("absent : ") + p.sansLui);
     }
     Dit(TGravite::Note, "", std::to_string(presents) + " points d'entrée sur 15");
   }
@@ -152,7 +154,7 @@ class TVerificateur {
       } else {
         Dit(TGravite::Note, kPointsNom[g],
             genre + " : " + std::to_string(noms.size()) + " voie" + (noms.size() > 1 ? "s" : "") +
-                (noms.empty() ? "" : " (0 à " + std::to_string(noms.size() - 1) + ")"));
+                (noms.empty() ? "" : noms.size() == 1 ? " (0)" : " (0 à " + std::to_string(noms.size() - 1) + ")"));
         // Un nom après le premier indice vide : un trou, ce qui suit n'est jamais affiché.
         for (int32_t j = i + 1; j < i + 1 + places && j < places; ++j)
           if (!driver::CopieTexte(appels_(kPointsNom[g], [&] { return nom(j); })).empty()) {

@@ -46,7 +46,7 @@ cle='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumo'$bits
 echo "== [${SECONDS} s] installation"
 "$wine" "$setup" /S
 "$serveur" -w
-for f in lumo.exe LISEZMOI.md desinstaller.exe pilotes/simulateur.dll; do
+for f in lumo.exe lumo-pilote.exe LISEZMOI.md desinstaller.exe pilotes/simulateur.dll; do
   [ -f "$installe/$f" ] || { echo "échec : $installe/$f absent"; exit 1; }
 done
 raccourci=$(find "$utilisateurs" -name "$raccourci_nom" | head -1)
@@ -64,6 +64,9 @@ lumo_win=$("$wine" winepath -w "$installe/lumo.exe" 2>/dev/null | tr -d '\r')
 sortie=$("$wine" "$telecommande" "$lumo_win" "$pilotes_win" simulateur.dll 2 fichiers 2>&1) || true
 echo "$sortie"
 grep -q "telecommande : réussi" <<<"$sortie" || { echo "échec : lumo.exe installé"; exit 1; }
+verifie=$("$wine" "$installe/lumo-pilote.exe" verifie "$pilotes_win\\simulateur.dll" 2>&1) || true
+grep -q "^Bilan : 0 erreur, 0 avertissement" <<<"$verifie" \
+  || { echo "échec : lumo-pilote.exe installé :"; echo "$verifie"; exit 1; }
 # Les fichiers d'échange s'écrivent à côté du simulateur installé.
 [ -f "$installe/pilotes/simulateur.EA0" ] || { echo "échec : simulateur.EA0 pas écrit"; exit 1; }
 echo "fichiers d'échange : $(cd "$installe/pilotes" && echo simulateur.*)"

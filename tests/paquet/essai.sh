@@ -39,6 +39,9 @@ for taille in 16 32 48 256; do
   [ -f "$racine/usr/share/icons/hicolor/${taille}x$taille/apps/lumo.png" ] || echec "icône $taille"
 done
 [ -f "$racine/usr/include/lumo/lumo_pilote.h" ] || echec "en-tête des pilotes"
+# Le vérificateur installé passe le simulateur installé.
+"$racine/usr/bin/lumo-pilote" verifie "$racine/usr/lib/lumo/pilotes/simulateur.so" | grep -q "^Bilan : 0 erreur, 0 avertissement" \
+  || echec "lumo-pilote verifie simulateur.so"
 
 # Le programme installé, comme le menu le lance (dossier personnel), avec le simulateur
 # installé donné sur la ligne de commande et les courbes servies.
