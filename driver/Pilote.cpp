@@ -50,6 +50,24 @@ constexpr TEntree kEntrees[] = {
 };
 
 #ifdef _WIN32
+// Message du système pour un code d'erreur, en UTF-8, avec son numéro (193 : une DLL d'une
+// autre architecture).
+std::string MessageSysteme(DWORD code) {
+  wchar_t* texte = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                     FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, code, 0, reinterpret_cast<LPWSTR>(&texte), 0, nullptr);
+  std::string utf8;
+  if (n > 0) {
+    const int octets = WideCharToMultiByte(CP_UTF8, 0, texte, int(n), nullptr, 0, nullptr, nullptr);
+    utf8.resize(octets > 0 ? octets : 0);
+    if (octets > 0) WideCharToMultiByte(CP_UTF8, 0, texte, int(n), utf8.data(), octets, nullptr, nullptr);
+  }
+  if (texte != nullptr) LocalFree(texte);
+  while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ')) utf8.pop_back();
+  return "erreur " + std::to_string(code) + (utf8.empty() ? "" : " : " + utf8);
+}
+
 // Longueur d'un texte ANSI coupé à n octets, sans tête de caractère double séparée de son
 // second octet : les octets sont lus depuis le début, pour qu'un second octet ne soit jamais
 // pris pour une tête. Sans effet dans une page de code à un octet.
@@ -86,28 +104,44 @@ std::size_t SansCaractereCoupe(const char* texte, std::size_t n) {
 }
 #endif
 
+thread_local std::string raisonEchec;
+
 }  // namespace
 
+std::string RaisonEchecOuverture() { return raisonEchec; }
+
 void* OuvreBibliotheque(const std::string& chemin) {
+  raisonEchec.clear();
   // Un chemin vide désignerait le programme lui-même, un octet nul couperait le chemin : pas
   // de bibliothèque.
-  if (chemin.empty() || chemin.find('\0') != std::string::npos) return nullptr;
+  if (chemin.empty() || chemin.find('\0') != std::string::npos) {
+    raisonEchec = "chemin vide ou coupé";
+    return nullptr;
+  }
 #ifdef _WIN32
   // Sans séparateur, LoadLibraryW chercherait aussi dans les dossiers du système : le
   // fichier choisi est celui du dossier courant.
   const bool nu = chemin.find_first_of("\\/:") == std::string::npos;
   // Un nom que Windows ne peut pas recevoir ne charge rien.
   const std::optional<std::wstring> nom = common::NomLarge(nu ? ".\\" + chemin : chemin);
-  if (!nom) return nullptr;
+  if (!nom) {
+    raisonEchec = "nom que Windows ne peut pas recevoir";
+    return nullptr;
+  }
   // Un échec n'est pas signalé : pas de boîte du système pour une DLL manquante ou abîmée.
   DWORD ancien = 0;
   const bool mode = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &ancien);
   const HMODULE module = LoadLibraryW(nom->c_str());
+  const DWORD code = GetLastError();
   if (mode) SetThreadErrorMode(ancien, nullptr);
+  if (module == nullptr) raisonEchec = MessageSysteme(code);
   return reinterpret_cast<void*>(module);
 #else
   const std::string complet = chemin.find('/') == std::string::npos ? "./" + chemin : chemin;
-  return dlopen(complet.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* const module = dlopen(complet.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr)
+    if (const char* raison = dlerror()) raisonEchec = raison;
+  return module;
 #endif
 }
 

@@ -43,6 +43,9 @@ struct TPilote {
 // quand le chargement échoue. Le chemin est en UTF-8 ; sans séparateur, il désigne un fichier
 // du dossier courant.
 void* OuvreBibliotheque(const std::string& chemin);
+// Pourquoi le dernier OuvreBibliotheque de ce fil a échoué, dit par le système (dlerror,
+// GetLastError) ; vide après un succès.
+std::string RaisonEchecOuverture();
 // Adresse d'un nom exporté, exactement écrit ; nullptr s'il ne l'est pas.
 void* ChercheSymbole(void* bibliotheque, const char* nom);
 

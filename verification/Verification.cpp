@@ -399,7 +399,9 @@ TRapport Verifie(const std::string& chemin) {
   rapport.pilote = chemin;
   void* const module = driver::OuvreBibliotheque(chemin);
   if (module == nullptr) {
-    rapport.constats.push_back({TGravite::Erreur, "", "impossible de charger « " + chemin + " »"});
+    const std::string raison = driver::RaisonEchecOuverture();
+    rapport.constats.push_back({TGravite::Erreur, "", "impossible de charger « " + chemin + " »" +
+                                                          (raison.empty() ? "" : " (" + raison + ")")});
     return rapport;
   }
   rapport.charge = true;

@@ -89,6 +89,13 @@ TEST(Verification, UnFichierQuiNeSeChargePasDonneLeStatut2) {
   const TRapport r = verification::Verifie(support::CheminSource("pilotes/essais/faux.so"));
   EXPECT_FALSE(r.charge);
   EXPECT_EQ(verification::StatutDeSortie(r), 2);
+  // La raison du système suit le chemin : « invalid ELF header », « erreur 193 », …
+  ASSERT_EQ(r.constats.size(), 1u);
+  const std::string& texte = r.constats[0].texte;
+  const std::size_t fin = texte.find("faux.so » (");
+  ASSERT_NE(fin, std::string::npos) << texte;
+  EXPECT_GT(texte.size(), fin + std::string("faux.so » ()").size()) << texte;
+  EXPECT_EQ(texte.back(), ')') << texte;
   const std::string json = verification::EnJson(r);
   EXPECT_NE(json.find("\"charge\":false"), std::string::npos) << json;
   EXPECT_NE(json.find("\"erreurs\":1"), std::string::npos) << json;
