@@ -27,6 +27,10 @@ namespace verification {
 
 namespace {
 
+std::string Pluriel(int n, const char* mot) {
+  return std::to_string(n) + " " + mot + (n > 1 ? "s" : "");
+}
+
 using common::TGenre;
 using Horloge = std::chrono::steady_clock;
 
@@ -123,7 +127,7 @@ class TVerificateur {
       const bool sansGenre = p.nomDuGenre != nullptr && driver::ChercheSymbole(module, p.nomDuGenre) == nullptr;
       Dit(sansGenre ? TGravite::Note : p.absence, p.nom, std::string("absent : ") + p.sansLui);
     }
-    Dit(TGravite::Note, "", std::to_string(presents) + " points d'entrée sur 15");
+    Dit(TGravite::Note, "", Pluriel(presents, "point") + " d'entrée sur 15");
   }
 
   // Découverte de chaque genre, comme Lumo la fait : noms demandés de 0 au premier sans texte.
@@ -363,10 +367,6 @@ class TVerificateur {
 
 const char* NomGravite(TGravite g) {
   return g == TGravite::Erreur ? "erreur" : g == TGravite::Avertissement ? "avertissement" : "note";
-}
-
-std::string Pluriel(int n, const char* mot) {
-  return std::to_string(n) + " " + mot + (n > 1 ? "s" : "");
 }
 
 void AjouteTexteJson(std::string& s, const std::string& texte) {

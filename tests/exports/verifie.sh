@@ -2,10 +2,15 @@
 # Vérifie les pilotes construits pour Windows 32 bits (DLL) : chaque fonction est exportée sous
 # son nom nu (« stdead », pas « _stdead@4 ») et suit stdcall, l'appelée retirant ses arguments
 # de la pile (« ret $0x4 » pour un indice, « ret $0xc » pour stdsad…).
-# Usage : verifie.sh <objdump de la cible> <dossier des DLL>
+# Les pilotes d'essai fautifs exprès (convention C, noms décorés), nommés après le dossier,
+# doivent être pris en faute ; leurs fautes ne comptent pas.
+# Usage : verifie.sh <objdump de la cible> <dossier des DLL> [<DLL fautive>...]
 set -euo pipefail
 objdump=$1
 dossier=$2
+shift 2
+declare -A fautives=()
+for nom in "$@"; do fautives[$nom]=1; done
 
 # Octets d'arguments de chaque point d'entrée, selon driver/lumo_pilote.h et les fonctions
 # propres aux pilotes d'essai (pilotes/essais/Journal.h, enregistreur.cpp).
@@ -19,12 +24,15 @@ declare -A octets=(
 
 fautes=0
 faute() { echo "FAUTE : $*"; fautes=$((fautes + 1)); }
+# La DLL fautive exprès : ses fautes sont dites sans compter ; n'en avoir aucune en est une.
+prises=0
 
 shopt -s nullglob
 dlls=("$dossier"/*.dll)
 [ ${#dlls[@]} -gt 0 ] || { echo "aucune DLL dans $dossier"; exit 1; }
 
 for dll in "${dlls[@]}"; do
+  fautesAvant=$fautes
   entete=$("$objdump" -p "$dll")
   base=$(awk '$1 == "ImageBase" { print $2 }' <<<"$entete")
   [ -n "$base" ] || { faute "$dll : pas d'ImageBase"; continue; }
@@ -58,7 +66,17 @@ for dll in "${dlls[@]}"; do
   done
   unset rva
   echo "$(basename "$dll") : ${#noms[@]} noms exportés, $verifies points d'entrée vérifiés"
+  if [ -n "${fautives[$(basename "$dll")]+x}" ]; then
+    if [ "$fautes" -gt "$fautesAvant" ]; then
+      echo "$(basename "$dll") : fautif exprès, pris en faute"
+      prises=$((prises + 1))
+      fautes=$fautesAvant
+    else
+      faute "$dll : fautif exprès, mais rien n'y a été trouvé"
+    fi
+  fi
 done
+[ "$prises" -eq $# ] || faute "DLL fautives exprès absentes du dossier ou manquées : $*"
 
 # Dans le dossier des pilotes construits, le simulateur exporte tous les points qu'il sert.
 if [ -f "$dossier/simulateur.dll" ]; then
