@@ -51,8 +51,8 @@ constexpr TEntree kEntrees[] = {
 
 #ifdef _WIN32
 // Message du système pour un code d'erreur, en UTF-8, avec son numéro (193 : une DLL d'une
-// autre architecture).
-std::string MessageSysteme(DWORD code) {
+// autre architecture) ; « %1 » y désigne le fichier.
+std::string MessageSysteme(DWORD code, const std::string& fichier) {
   wchar_t* texte = nullptr;
   const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                      FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -65,6 +65,8 @@ std::string MessageSysteme(DWORD code) {
   }
   if (texte != nullptr) LocalFree(texte);
   while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ')) utf8.pop_back();
+  for (std::size_t i = utf8.find("%1"); i != std::string::npos; i = utf8.find("%1", i + fichier.size()))
+    utf8.replace(i, 2, fichier);
   return "erreur " + std::to_string(code) + (utf8.empty() ? "" : " : " + utf8);
 }
 
@@ -134,7 +136,7 @@ void* OuvreBibliotheque(const std::string& chemin) {
   const HMODULE module = LoadLibraryW(nom->c_str());
   const DWORD code = GetLastError();
   if (mode) SetThreadErrorMode(ancien, nullptr);
-  if (module == nullptr) raisonEchec = MessageSysteme(code);
+  if (module == nullptr) raisonEchec = MessageSysteme(code, chemin);
   return reinterpret_cast<void*>(module);
 #else
   const std::string complet = chemin.find('/') == std::string::npos ? "./" + chemin : chemin;

@@ -96,6 +96,7 @@ TEST(Verification, UnFichierQuiNeSeChargePasDonneLeStatut2) {
   ASSERT_NE(fin, std::string::npos) << texte;
   EXPECT_GT(texte.size(), fin + std::string("faux.so » ()").size()) << texte;
   EXPECT_EQ(texte.back(), ')') << texte;
+  EXPECT_EQ(texte.find("%1"), std::string::npos) << "le fichier à la place de %1 : " << texte;
   const std::string json = verification::EnJson(r);
   EXPECT_NE(json.find("\"charge\":false"), std::string::npos) << json;
   EXPECT_NE(json.find("\"erreurs\":1"), std::string::npos) << json;
