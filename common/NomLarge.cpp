@@ -1,4 +1,4 @@
-// Conversion UTF-8 → UTF-16 des noms de fichiers, sous Windows.
+// Conversions UTF-8 ↔ UTF-16 à la frontière de Windows.
 #ifdef _WIN32
 
 #include "common/NomLarge.h"
@@ -22,6 +22,16 @@ std::optional<std::wstring> NomLarge(std::string_view utf8) {
                             unites) != unites)
     return std::nullopt;
   return large;
+}
+
+std::string EnUtf8(std::wstring_view large) {
+  if (large.empty()) return std::string();
+  const int unites = static_cast<int>(large.size());
+  const int octets = ::WideCharToMultiByte(CP_UTF8, 0, large.data(), unites, nullptr, 0, nullptr, nullptr);
+  if (octets <= 0) return std::string();
+  std::string utf8(static_cast<std::size_t>(octets), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, large.data(), unites, utf8.data(), octets, nullptr, nullptr);
+  return utf8;
 }
 
 }  // namespace common

@@ -1,5 +1,5 @@
-// Noms de fichiers vers Windows : Lumo les tient en UTF-8, les fonctions W de Win32 les veulent
-// en UTF-16. Seule conversion dans ce sens ; rien sous POSIX, où le nom passe tel quel.
+// Textes à la frontière de Windows : Lumo les tient en UTF-8, les fonctions W de Win32 les
+// veulent et les rendent en UTF-16. Rien sous POSIX, où le texte passe tel quel.
 #pragma once
 
 #ifdef _WIN32
@@ -17,6 +17,9 @@ constexpr std::size_t kNomLargeMax = 32767;
 // Le nom en UTF-16 ; rien pour un UTF-8 invalide, un octet nul (il couperait le nom) ou un nom
 // de plus de kNomLargeMax unités : l'appelant le traite comme un nom incorrect.
 std::optional<std::wstring> NomLarge(std::string_view utf8);
+
+// Texte rendu par Windows (UTF-16) en UTF-8 ; vide s'il ne se convertit pas.
+std::string EnUtf8(std::wstring_view large);
 
 }  // namespace common
 

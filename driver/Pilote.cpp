@@ -57,12 +57,7 @@ std::string MessageSysteme(DWORD code, const std::string& fichier) {
   const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                      FORMAT_MESSAGE_IGNORE_INSERTS,
                                  nullptr, code, 0, reinterpret_cast<LPWSTR>(&texte), 0, nullptr);
-  std::string utf8;
-  if (n > 0) {
-    const int octets = WideCharToMultiByte(CP_UTF8, 0, texte, int(n), nullptr, 0, nullptr, nullptr);
-    utf8.resize(octets > 0 ? octets : 0);
-    if (octets > 0) WideCharToMultiByte(CP_UTF8, 0, texte, int(n), utf8.data(), octets, nullptr, nullptr);
-  }
+  std::string utf8 = n > 0 ? common::EnUtf8(std::wstring_view(texte, n)) : std::string();
   if (texte != nullptr) LocalFree(texte);
   while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ')) utf8.pop_back();
   for (std::size_t i = utf8.find("%1"); i != std::string::npos; i = utf8.find("%1", i + fichier.size()))
@@ -181,12 +176,7 @@ std::string CopieTexte(const char* texte) {
   if (unites <= 0) return std::string();
   std::wstring large(static_cast<std::size_t>(unites), L'\0');
   ::MultiByteToWideChar(CP_ACP, 0, texte, octets, large.data(), unites);
-  const int taille = ::WideCharToMultiByte(CP_UTF8, 0, large.data(), unites, nullptr, 0,
-                                           nullptr, nullptr);
-  if (taille <= 0) return std::string();
-  std::string utf8(static_cast<std::size_t>(taille), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, large.data(), unites, utf8.data(), taille, nullptr, nullptr);
-  return utf8;
+  return common::EnUtf8(large);
 #else
   return std::string(texte, n);
 #endif

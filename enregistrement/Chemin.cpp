@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "common/NomLarge.h"
 #endif
 
 namespace enregistrement {
@@ -12,13 +12,7 @@ namespace enregistrement {
 std::string CheminParDefaut() {
   const wchar_t* dossier = _wgetenv(L"LOCALAPPDATA");
   if (dossier == nullptr || *dossier == L'\0') return {};
-  const std::wstring chemin = std::wstring(dossier) + L"\\Lumo\\enregistrements.sqlite";
-  const int n = WideCharToMultiByte(CP_UTF8, 0, chemin.c_str(), static_cast<int>(chemin.size()),
-                                    nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, chemin.c_str(), static_cast<int>(chemin.size()), utf8.data(), n,
-                      nullptr, nullptr);
-  return utf8;
+  return common::EnUtf8(std::wstring(dossier) + L"\\Lumo\\enregistrements.sqlite");
 }
 #else
 std::string CheminParDefaut() {

@@ -157,7 +157,7 @@ class TVerificateur {
                 "rendre NULL ou un texte vide)");
       } else {
         Dit(TGravite::Note, kPointsNom[g],
-            genre + " : " + std::to_string(noms.size()) + " voie" + (noms.size() > 1 ? "s" : "") +
+            genre + " : " + Pluriel(static_cast<int>(noms.size()), "voie") +
                 (noms.empty() ? "" : noms.size() == 1 ? " (0)" : " (0 à " + std::to_string(noms.size() - 1) + ")"));
         // Un nom après le premier indice vide : un trou, ce qui suit n'est jamais affiché.
         for (int32_t j = i + 1; j < i + 1 + places && j < places; ++j)
@@ -264,7 +264,7 @@ class TVerificateur {
       std::vector<double> d = durees;
       std::sort(d.begin(), d.end());
       const double mediane = d[d.size() / 2], pire = d.back();
-      const std::string chiffres = std::to_string(d.size()) + " appel" + (d.size() > 1 ? "s" : "") +
+      const std::string chiffres = Pluriel(static_cast<int>(d.size()), "appel") +
                                    ", médiane " + Nombre(mediane) + " ms, pire " + Nombre(pire) + " ms";
       if (pire > kAppelMaxMs)
         Dit(TGravite::Erreur, point,

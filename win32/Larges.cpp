@@ -15,12 +15,3 @@ std::wstring EnLarge(std::string_view texte) {
   MultiByteToWideChar(page, 0, texte.data(), octets, large.data(), n);
   return large;
 }
-
-std::string EnUtf8(std::wstring_view texte) {
-  if (texte.empty()) return {};
-  const int unites = static_cast<int>(texte.size());
-  const int n = WideCharToMultiByte(CP_UTF8, 0, texte.data(), unites, nullptr, 0, nullptr, nullptr);
-  std::string etroit(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, texte.data(), unites, etroit.data(), n, nullptr, nullptr);
-  return etroit;
-}

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/NomLarge.h"
+
 // UTF-8 vers UTF-16. Un texte qui n'est pas de l'UTF-8 (pilote ancien, écrit dans la page de
 // code ANSI) est lu dans la page de code du système plutôt que perdu.
 std::wstring EnLarge(std::string_view texte);
 // UTF-16 vers UTF-8.
-std::string EnUtf8(std::wstring_view texte);
+using common::EnUtf8;

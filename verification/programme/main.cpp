@@ -12,6 +12,8 @@
 #include <windows.h>
 // Après windows.h, qui le précède toujours.
 #include <shellapi.h>
+
+#include "common/NomLarge.h"
 #endif
 
 namespace {
@@ -30,12 +32,7 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   std::vector<std::string> sortie;
   int n = 0;
   LPWSTR* larges = ::CommandLineToArgvW(::GetCommandLineW(), &n);
-  for (int i = 0; larges != nullptr && i < n; ++i) {
-    const int octets = ::WideCharToMultiByte(CP_UTF8, 0, larges[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string a(octets > 0 ? octets - 1 : 0, '\0');
-    if (octets > 1) ::WideCharToMultiByte(CP_UTF8, 0, larges[i], -1, a.data(), octets, nullptr, nullptr);
-    sortie.push_back(a);
-  }
+  for (int i = 0; larges != nullptr && i < n; ++i) sortie.push_back(common::EnUtf8(larges[i]));
   ::LocalFree(larges);
   return sortie;
 #else
