@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "common/Fenetre.h"
+#include "monitor/Fenetre.h"
 
-class FenetreBanc : public common::IFenetre {
+class FenetreBanc : public monitor::IFenetre {
  public:
   explicit FenetreBanc(std::string pilote = "simulateur") : pilote_(std::move(pilote)) {}
 

@@ -96,13 +96,13 @@ void PrepareSorties(const TDossier& dossier) {
 // Tics du banc, fichiers d'échange actifs dans le dossier.
 void TicsFichiersActifs(benchmark::State& etat, const TDossier& dossier) {
   TBanc banc;
-  driver::TLumoCommun& commun = banc.panneau.Etat();
-  commun.nomBase = dossier.chemin + "/banc";
+  banc.panneau.Etat().nomBase = dossier.chemin + "/banc";
+  exchange::TFichiers& fichiers = banc.panneau.Fichiers();
   for (int i = 0; i < 8; ++i) {
-    commun.fichierEA[i] = dossier.Nom(".EA", i);
-    commun.fichierSA[i] = dossier.Nom(".SA", i);
-    commun.fichierEB[i] = dossier.Nom(".EB", i);
-    commun.fichierSB[i] = dossier.Nom(".SB", i);
+    fichiers.fichierEA[i] = dossier.Nom(".EA", i);
+    fichiers.fichierSA[i] = dossier.Nom(".SA", i);
+    fichiers.fichierEB[i] = dossier.Nom(".EB", i);
+    fichiers.fichierSB[i] = dossier.Nom(".SB", i);
   }
   banc.panneau.boutonfichiersClick();
   for (auto _ : etat) {

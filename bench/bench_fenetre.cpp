@@ -28,7 +28,7 @@ void BM_TicFenetre(benchmark::State& etat) {
   if (etat.range(0) > 0) {
     enregistrement::TReglages reglages;
     reglages.chemin = (dossier / "enregistrements.sqlite").string();
-    fenetre.Enregistre(reglages);
+    fenetre.Programme().Enregistre(reglages);
   }
   fenetre.show();
   // La confirmation du chargement, répondue dès qu'elle est montrée.
@@ -38,7 +38,7 @@ void BM_TicFenetre(benchmark::State& etat) {
       boite->buttons().front()->click();
   });
   reponse.start(10);
-  fenetre.ChargeAuDepart(std::string(LUMO_DOSSIER_PILOTES) + "/simulateur.so");
+  fenetre.Programme().ChargeAuDepart(std::string(LUMO_DOSSIER_PILOTES) + "/simulateur.so");
   reponse.stop();
   for (auto _ : etat) {
     const auto debut = std::chrono::steady_clock::now();

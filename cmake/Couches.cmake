@@ -1,19 +1,22 @@
 # Couches de Lumo, de la plus basse à la plus haute. Un dossier n'inclut que des en-têtes de
 # son dossier et des couches plus basses ; deux dossiers d'une même couche s'ignorent.
 #   runtime    trace des routines, arithmétique contrôlée
-#   common     genres de voies, textes des nombres, frontière de la fenêtre (IFenetre)
+#   common     genres de voies, textes des nombres
 #   expression formules : analyse, évaluation, programmes compilés
-#   fenetre    description partagée des fenêtres : contrôles, places, aide
-#   driver     pilotes : chargement, points d'entrée, état partagé (ulumocommun)
+#   driver     pilotes : chargement, points d'entrée, découverte des voies, état partagé
 #   exchange verification  fichiers d'échange ; vérification d'un pilote (lumo-pilote)
-#   monitor    panneau : modèle des voies, scrutation, transformations
+#   monitor    le modèle : panneau, voies, scrutation, transformations, séquence de
+#              chargement, et la frontière qu'il écrit (IFenetre)
 #   historique relevés gardés en mémoire
 #   enregistrement  chaque marche écrite dans SQLite, et relue
-#   web        vue en direct
-#   shell win32  les fenêtres Qt et Win32, et les programmes
+#   web        vue en direct et marches enregistrées
+#   fenetre    les vues au-dessus du modèle : description partagée des fenêtres
+#   programme  le programme assemblé une fois : options, panneau, courbes, enregistrement
+#   shell win32  les fenêtres Qt et Win32, et leurs main
+# Ainsi rien sous monitor ne voit une fenêtre, et rien sous fenetre ne voit sa description.
 # Lancé par la construction (cible couches) : cmake -DRACINE=<sources> -P Couches.cmake
-set(LUMO_COUCHES runtime common expression fenetre driver "exchange verification" monitor historique enregistrement web
-    "shell win32")
+set(LUMO_COUCHES runtime common expression driver "exchange verification" monitor historique enregistrement web
+    fenetre programme "shell win32")
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)

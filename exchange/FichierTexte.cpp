@@ -24,7 +24,7 @@ int ChiffreDe(char c, int base) {
 
 // Un nom lié, non vide et sans octet nul : la plate-forme couperait le nom à cet octet et
 // toucherait un autre fichier.
-bool NomPermis(const driver::TLiaison& liaison) {
+bool NomPermis(const TLiaison& liaison) {
   return liaison && !liaison->empty() && liaison->find('\0') == std::string::npos;
 }
 
@@ -111,7 +111,7 @@ void TEcriture::Abandonne() {
   temporaire_.clear();
 }
 
-bool TEcriture::Ouvre(const driver::TLiaison& liaison) {
+bool TEcriture::Ouvre(const TLiaison& liaison) {
   Abandonne();  // une ouverture précédente restée sans écriture
   if (!NomPermis(liaison)) return false;
   cible_ = *liaison;
@@ -160,7 +160,7 @@ std::optional<TErreurES> TEcriture::EcritLigne(std::string_view ligne) {
 
 // ---- Lecture ----
 
-bool TLecture::Ouvre(const driver::TLiaison& liaison) {
+bool TLecture::Ouvre(const TLiaison& liaison) {
   taille_ = 0;
   erreur_ = 0;
   if (!NomPermis(liaison)) return false;

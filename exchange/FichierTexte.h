@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "driver/ulumocommun.h"
 
 namespace exchange {
+
+// Chemin d'un fichier d'échange, ou rien avant sa première liaison.
+using TLiaison = std::optional<std::string>;
 
 // Fichier ouvert : descripteur POSIX, ou HANDLE de Windows ; -1 quand aucun ne l'est.
 using TDescripteur = std::intptr_t;
@@ -71,7 +73,7 @@ class TEcriture {
   // Ouvre le temporaire ou la cible. Faux quand l'ouverture échoue (pas de liaison, dossier
   // absent ou interdit, cible qui est un dossier ou un fichier protégé, temporaire tenu par une
   // autre écriture) : voie sautée.
-  bool Ouvre(const driver::TLiaison& liaison);
+  bool Ouvre(const TLiaison& liaison);
   // Écrit la ligne suivie de CR LF et ferme ; le temporaire prend la place de la cible.
   std::optional<TErreurES> EcritLigne(std::string_view ligne);
 
@@ -89,7 +91,7 @@ class TLecture {
  public:
   // Faux quand le fichier n'existe pas ou ne s'ouvre pas (pas de liaison, lien, pas un fichier
   // ordinaire, accès refusé) et quand il est vide : pas encore écrit. Voie sautée.
-  bool Ouvre(const driver::TLiaison& liaison);
+  bool Ouvre(const TLiaison& liaison);
   // Première ligne : jusqu'au premier CR, Ctrl-Z, la fin ou la borne ; un LF seul ne finit pas
   // la ligne.
   std::optional<TErreurES> LitLigne(std::string& ligne) const;

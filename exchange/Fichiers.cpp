@@ -15,129 +15,112 @@ bool Nomme(const driver::TPilote& pilote, TGenre genre, int i) {
 
 }  // namespace
 
-TFichiers::TFichiers(driver::TLumoCommun& etat, common::IFenetre& fenetre)
-    : etat_(etat), fenetre_(fenetre) {}
+TFichiers::TFichiers(const driver::TLumoCommun& etat) : etat_(etat) {}
 
-void TFichiers::boutonfichiersClick() {
-  etat_.fichiersActifs = !etat_.fichiersActifs;
-  if (etat_.fichiersActifs)
-    fenetre_.MontreBoutonFichiers("fichiers actifs", common::TCouleur::Lime);
-  else
-    fenetre_.MontreBoutonFichiers("fichiers inactifs", common::TCouleur::FaceBouton);
+bool TFichiers::boutonfichiersClick() {
+  fichiersActifs = !fichiersActifs;
+  return fichiersActifs;
 }
 
 void TFichiers::LieFichiers() {
   const driver::TPilote& pilote = etat_.pilote;
   for (int i = 0; i < 8; ++i) {
     const std::string indice = common::TexteEntier(i);
-    if (Nomme(pilote, TGenre::EA, i)) etat_.fichierEA[i] = etat_.nomBase + ".EA" + indice;
-    if (Nomme(pilote, TGenre::SA, i)) etat_.fichierSA[i] = etat_.nomBase + ".SA" + indice;
-    if (Nomme(pilote, TGenre::EB, i)) etat_.fichierEB[i] = etat_.nomBase + ".EB" + indice;
-    if (Nomme(pilote, TGenre::SB, i)) etat_.fichierSB[i] = etat_.nomBase + ".SB" + indice;
+    if (Nomme(pilote, TGenre::EA, i)) fichierEA[i] = etat_.nomBase + ".EA" + indice;
+    if (Nomme(pilote, TGenre::SA, i)) fichierSA[i] = etat_.nomBase + ".SA" + indice;
+    if (Nomme(pilote, TGenre::EB, i)) fichierEB[i] = etat_.nomBase + ".EB" + indice;
+    if (Nomme(pilote, TGenre::SB, i)) fichierSB[i] = etat_.nomBase + ".SB" + indice;
   }
 }
 
-bool TFichiers::Blocs() {
+TEchec TFichiers::Blocs(const TLigneSA& ligneSA) {
   // Chaque bloc teste lui-même l'activation.
-  return FichiersEA() && FichiersEB() && FichiersSA() && FichiersSB();
+  if (TEchec e = FichiersEA()) return e;
+  if (TEchec e = FichiersEB()) return e;
+  if (TEchec e = FichiersSA(ligneSA)) return e;
+  return FichiersSB();
 }
 
 // Un point de valeur absent : la voie nommée n'a pas d'étape fichier, rien n'est ouvert.
 
-bool TFichiers::FichiersEA() {
+TEchec TFichiers::FichiersEA() {
   const driver::TPilote& pilote = etat_.pilote;
-  if (!etat_.fichiersActifs || pilote.stdead == nullptr) return true;
+  if (!fichiersActifs || pilote.stdead == nullptr) return std::nullopt;
   for (int i = 0; i < 8; ++i) {
     if (!Nomme(pilote, TGenre::EA, i)) continue;
     // Valeur brute, redemandée au pilote : la transformation ne s'applique pas.
-    if (!Ecrit(etat_.fichierEA[i], [&] { return common::TexteReelCourt(pilote.stdead(i)); }))
-      return false;
+    if (TEchec e = Ecrit(fichierEA[i], [&] { return common::TexteReelCourt(pilote.stdead(i)); }))
+      return e;
   }
-  return true;
+  return std::nullopt;
 }
 
-bool TFichiers::FichiersEB() {
+TEchec TFichiers::FichiersEB() {
   const driver::TPilote& pilote = etat_.pilote;
-  if (!etat_.fichiersActifs || pilote.stdeb == nullptr) return true;
+  if (!fichiersActifs || pilote.stdeb == nullptr) return std::nullopt;
   for (int i = 0; i < 8; ++i) {
     if (!Nomme(pilote, TGenre::EB, i)) continue;
-    if (!Ecrit(etat_.fichierEB[i], [&] { return common::TexteEntier(pilote.stdeb(i)); }))
-      return false;
+    if (TEchec e = Ecrit(fichierEB[i], [&] { return common::TexteEntier(pilote.stdeb(i)); }))
+      return e;
   }
-  return true;
+  return std::nullopt;
 }
 
-bool TFichiers::FichiersSA() {
-  if (!etat_.fichiersActifs) return true;
+TEchec TFichiers::FichiersSA(const TLigneSA& ligneSA) {
+  if (!fichiersActifs) return std::nullopt;
   for (int i = 0; i < 4; ++i) {
     if (!Nomme(etat_.pilote, TGenre::SA, i)) continue;
     std::string ligne;
     std::optional<TErreurES> erreur;
     {
       TLecture lecture;
-      if (!lecture.Ouvre(etat_.fichierSA[i])) continue;
+      if (!lecture.Ouvre(fichierSA[i])) continue;
       erreur = lecture.LitLigne(ligne);
-    }  // fermé avant la boîte, et avant que l'édition ne réécrive le fichier
-    if (erreur) {
-      Signale(*erreur);
-      return false;
-    }
-    // Une ligne différente lève le changement de l'édition, qui n'écrit pas ce fichier : il
-    // tient déjà la ligne, et la réécrire perdrait ce qu'un autre programme y met entre-temps.
-    relue_ = i;
-    fenetre_.FixeTexteSA(i, ligne);
-    relue_ = -1;
+    }  // fermé avant la boîte, et avant que la consigne ne change
+    if (erreur) return erreur->texte + ".";
+    // La ligne devient la consigne sans réécrire ce fichier : il la tient déjà, et la réécrire
+    // perdrait ce qu'un autre programme y met entre-temps.
+    if (ligneSA) ligneSA(i, ligne);
   }
-  return true;
+  return std::nullopt;
 }
 
-bool TFichiers::FichiersSB() {
+TEchec TFichiers::FichiersSB() {
   const driver::TPilote& pilote = etat_.pilote;
-  if (!etat_.fichiersActifs || pilote.stdsb == nullptr) return true;
+  if (!fichiersActifs || pilote.stdsb == nullptr) return std::nullopt;
   for (int i = 0; i < 8; ++i) {
     if (!Nomme(pilote, TGenre::SB, i)) continue;
     int32_t valeur = 0;
     std::optional<TErreurES> erreur;
     {
       TLecture lecture;
-      if (!lecture.Ouvre(etat_.fichierSB[i])) continue;
+      if (!lecture.Ouvre(fichierSB[i])) continue;
       erreur = lecture.LitEntier(valeur);
     }
-    if (erreur) {
-      Signale(*erreur);  // rien n'est envoyé pour cette sortie
-      return false;
-    }
+    if (erreur) return erreur->texte + ".";  // rien n'est envoyé pour cette sortie
     pilote.stdsb(i, valeur);  // tel que lu, pas ramené à 0 ou 1
   }
-  return true;
+  return std::nullopt;
 }
 
-void TFichiers::valeurSAChange(int k, const std::string& texte) {
+TEchec TFichiers::EcritConsigneSA(int k, const std::string& texte) {
   // Ni l'activation de l'édition ni le nom de la sortie ne comptent : une liaison vide saute.
-  if (!etat_.fichiersActifs || k < 0 || k >= 4 || k == relue_) return;
-  Ecrit(etat_.fichierSA[k], [&] { return texte; });
+  if (!fichiersActifs || k < 0 || k >= 4) return std::nullopt;
+  return Ecrit(fichierSA[k], [&] { return texte; });
 }
 
-void TFichiers::EcritEtatSB(int k, int32_t etat) {
-  if (!etat_.fichiersActifs || k < 0 || k >= 8) return;
-  Ecrit(etat_.fichierSB[k], [&] { return common::TexteEntier(etat); });
+TEchec TFichiers::EcritEtatSB(int k, int32_t etat) {
+  if (!fichiersActifs || k < 0 || k >= 8) return std::nullopt;
+  return Ecrit(fichierSB[k], [&] { return common::TexteEntier(etat); });
 }
 
 template <class FTexte>
-bool TFichiers::Ecrit(const driver::TLiaison& liaison, FTexte texte) {
+TEchec TFichiers::Ecrit(const TLiaison& liaison, FTexte texte) {
   TEcriture ecriture;
-  if (!ecriture.Ouvre(liaison)) return true;  // ouverture ratée : voie sautée sans message
+  if (!ecriture.Ouvre(liaison)) return std::nullopt;  // ouverture ratée : voie sautée sans message
   // En cas d'erreur le fichier est déjà fermé et le temporaire supprimé.
-  const std::optional<TErreurES> erreur = ecriture.EcritLigne(texte());
-  if (!erreur) return true;
-  Signale(*erreur);
-  return false;
-}
-
-void TFichiers::Signale(const TErreurES& erreur) {
-  ++boites_;
-  fenetre_.MontreErreur(erreur.texte + ".");
-  --boites_;
+  if (const std::optional<TErreurES> erreur = ecriture.EcritLigne(texte())) return erreur->texte + ".";
+  return std::nullopt;
 }
 
 }  // namespace exchange

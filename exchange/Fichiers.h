@@ -1,51 +1,56 @@
 // Fichiers d'échange : chaque voie reflétée dans un fichier texte d'une ligne nommé d'après
-// le pilote, écrit ou lu à chaque tic tant qu'ils sont actifs.
+// le pilote, écrit ou lu à chaque tic tant qu'ils sont actifs. Une erreur d'entrée/sortie est
+// rendue à l'appelant, qui la montre : ce dossier ne connaît pas la fenêtre.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
-#include "common/Fenetre.h"
 #include "driver/ulumocommun.h"
 #include "exchange/FichierTexte.h"
 
 namespace exchange {
 
+// Une erreur survenue après l'ouverture : le texte de la boîte, point compris.
+using TEchec = std::optional<std::string>;
+// Ligne lue dans le fichier de la sortie analogique k, différente ou non de sa consigne.
+using TLigneSA = std::function<void(int k, const std::string& ligne)>;
+
 class TFichiers {
  public:
-  TFichiers(driver::TLumoCommun& etat, common::IFenetre& fenetre);
+  // Le pilote et le nom de base sont lus dans l'état partagé, à chaque appel.
+  explicit TFichiers(const driver::TLumoCommun& etat);
 
-  // Clic sur le panneau « boutonfichiers » : actifs ou inactifs.
-  void boutonfichiersClick();
+  // Clic sur le panneau « boutonfichiers » : actifs ou inactifs ; rend le nouvel état.
+  bool boutonfichiersClick();
+  bool Actifs() const { return fichiersActifs; }
   // Dernière étape d'un chargement : noms des fichiers des voies nommées, « nomBase.EA0 »…
   void LieFichiers();
-  // Blocs 5 à 8 du tic, chacun tant que les fichiers sont actifs. Faux quand une erreur
-  // d'entrée/sortie a fini le tic (sa boîte a été montrée).
-  bool Blocs();
-  // Changement du texte de l'édition de la sortie analogique k : réécrit son fichier avec ce
-  // texte, sauf quand il vient de ce fichier.
-  void valeurSAChange(int k, const std::string& texte);
+  // Blocs 5 à 8 du tic, chacun tant que les fichiers sont actifs ; chaque ligne lue d'une
+  // sortie analogique passe à ligneSA. Une erreur finit le tic.
+  TEchec Blocs(const TLigneSA& ligneSA);
+  // La consigne de la sortie analogique k a changé : son fichier est réécrit avec ce texte.
+  TEchec EcritConsigneSA(int k, const std::string& texte);
   // Étape fichier du clic sur la sortie binaire k : écrit le nouvel état.
-  void EcritEtatSB(int k, int32_t etat);
+  TEchec EcritEtatSB(int k, int32_t etat);
 
-  // Vrai pendant qu'une boîte d'erreur de fichier est ouverte : les tics attendent.
-  bool BoiteOuverte() const { return boites_ > 0; }
+  bool fichiersActifs = false;  // faux au départ ; un chargement ne le change pas
+  std::array<TLiaison, 8> fichierEA, fichierSA, fichierEB, fichierSB;
 
  private:
-  bool FichiersEA();
-  bool FichiersEB();
-  bool FichiersSA();
-  bool FichiersSB();
+  TEchec FichiersEA();
+  TEchec FichiersEB();
+  TEchec FichiersSA(const TLigneSA& ligneSA);
+  TEchec FichiersSB();
 
-  // Écrit la ligne rendue par texte() quand la liaison s'ouvre ; faux après une erreur.
+  // Écrit la ligne rendue par texte() quand la liaison s'ouvre.
   template <class FTexte>
-  bool Ecrit(const driver::TLiaison& liaison, FTexte texte);
-  void Signale(const TErreurES& erreur);
+  TEchec Ecrit(const TLiaison& liaison, FTexte texte);
 
-  driver::TLumoCommun& etat_;
-  common::IFenetre& fenetre_;
-  int relue_ = -1;  // sortie analogique dont la ligne lue passe dans l'édition
-  int boites_ = 0;
+  const driver::TLumoCommun& etat_;
 };
 
 }  // namespace exchange

@@ -1,5 +1,7 @@
 #include "fenetre/Description.h"
 
+#include "monitor/ModeleVoies.h"
+
 namespace fenetre {
 
 using common::TGenre;
@@ -67,10 +69,11 @@ constexpr TControle kControles[] = {
     Voie(kIdNomSA + 1, "labelsa1", Etiquette, SA, "labelsa1", Nom, TGenre::SA, 1),
     Voie(kIdNomSA + 2, "labelsa2", Etiquette, SA, "labelsa2", Nom, TGenre::SA, 2),
     Voie(kIdNomSA + 3, "Labelsa3", Etiquette, SA, "labelsa3", Nom, TGenre::SA, 3),
-    Voie(kIdValeurSA + 0, "valeurSA0", Edition, SA, "valeurSA0", Valeur, TGenre::SA, 0),
-    Voie(kIdValeurSA + 1, "valeursA1", Edition, SA, "valeurSA1", Valeur, TGenre::SA, 1),
-    Voie(kIdValeurSA + 2, "valeurSA2", Edition, SA, "valeurSA2", Valeur, TGenre::SA, 2),
-    Voie(kIdValeurSA + 3, "valeurSA3", Edition, SA, "valeurSA3", Valeur, TGenre::SA, 3),
+    // Les éditions montrent la consigne de départ du modèle.
+    Voie(kIdValeurSA + 0, "valeurSA0", Edition, SA, monitor::kConsignesDepart[0], Valeur, TGenre::SA, 0),
+    Voie(kIdValeurSA + 1, "valeursA1", Edition, SA, monitor::kConsignesDepart[1], Valeur, TGenre::SA, 1),
+    Voie(kIdValeurSA + 2, "valeurSA2", Edition, SA, monitor::kConsignesDepart[2], Valeur, TGenre::SA, 2),
+    Voie(kIdValeurSA + 3, "valeurSA3", Edition, SA, monitor::kConsignesDepart[3], Valeur, TGenre::SA, 3),
 
     Voie(kIdEtiquetteEB + 0, "Labeleb0", Etiquette, EB, "eb0", ValeurEtNom, TGenre::EB, 0),
     Voie(kIdEtiquetteEB + 1, "labeleb1", Etiquette, EB, "eb1", ValeurEtNom, TGenre::EB, 1),

@@ -6,7 +6,7 @@ namespace monitor {
 
 using common::TGenre;
 
-void TabSAShow(const driver::TPilote& pilote, const TModeleVoies& modele, common::IFenetre& fenetre) {
+void TabSAShow(const driver::TPilote& pilote, const TModeleVoies& modele, monitor::IFenetre& fenetre) {
   if (pilote.stdrsad == nullptr) return;
   for (int i = 0; i < 4; ++i) {
     // Un texte différent lève le changement de l'édition (écriture de son fichier).

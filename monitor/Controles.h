@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/Fenetre.h"
+#include "monitor/Fenetre.h"
 #include "driver/Pilote.h"
 #include "monitor/ModeleVoies.h"
 
@@ -12,7 +12,7 @@ namespace monitor {
 
 // Page « Sorties analogiques » montrée : chaque édition active reçoit la valeur relue avec
 // 8 décimales ; sans stdrsad, les éditions restent telles quelles.
-void TabSAShow(const driver::TPilote& pilote, const TModeleVoies& modele, common::IFenetre& fenetre);
+void TabSAShow(const driver::TPilote& pilote, const TModeleVoies& modele, monitor::IFenetre& fenetre);
 
 // Clic sur la sortie binaire k : l'état relu 1 devient 0, tout autre devient 1, envoyé aussitôt.
 // Rend l'état envoyé ; rien quand la voie n'existe pas ou que stdrsb ou stdsb manque

@@ -1,13 +1,11 @@
 #include "monitor/ModeleVoies.h"
 
-#include "fenetre/Description.h"
-
 namespace monitor {
 
 using common::TGenre;
 
 TModeleVoies::TModeleVoies() {
-  for (int k = 0; k < 4; ++k) consignes_[k] = fenetre::ControleValeur(TGenre::SA, k)->legende;
+  for (int k = 0; k < 4; ++k) consignes_[k] = kConsignesDepart[k];
 }
 
 bool TModeleVoies::FixeConsigne(int k, const std::string& texte) {

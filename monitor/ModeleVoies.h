@@ -6,13 +6,18 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "common/Voies.h"
-#include "driver/Chargement.h"
+#include "driver/Decouverte.h"
 #include "monitor/Releve.h"
 #include "monitor/Transformations.h"
 
 namespace monitor {
+
+// Consignes des sorties analogiques au départ, que leurs éditions montrent d'abord.
+inline constexpr std::array<std::string_view, 4> kConsignesDepart = {"valeurSA0", "valeurSA1",
+                                                                     "valeurSA2", "valeurSA3"};
 
 struct TVoieModele {
   bool existe = false;  // découverte ; seules les voies existantes sont scrutées

@@ -2,17 +2,17 @@
 
 #include <utility>
 
-#include "driver/Chargement.h"
+#include "monitor/Chargement.h"
 #include "monitor/Controles.h"
 #include "monitor/Scrutation.h"
 #include "runtime/Module.h"
 
 namespace monitor {
 
-TPanneau::TPanneau(common::IFenetre& fenetre) : fenetre_(fenetre), fichiers_(etat_, fenetre) {}
+TPanneau::TPanneau(IFenetre& fenetre) : fenetre_(fenetre), fichiers_(etat_) {}
 
 void TPanneau::choixpiloteClick() {
-  driver::choixpiloteClick(etat_, fenetre_,
+  monitor::choixpiloteClick(etat_, fenetre_,
                            {[this] { RemiseTransformations(modele_.transformations); },
                             [this](const driver::TDecouverte& d) { ChargementTermine(d); },
                             [this] { fichiers_.LieFichiers(); }});
@@ -32,7 +32,7 @@ void TPanneau::Timer1Timer() {
   // Pendant une boîte d'erreur (de fichier, ou fatale) les tics attendent : un défaut qui
   // dure n'empile pas une boîte par tic. Chaque tic relit tout, rien n'est perdu. Les autres
   // dialogues (ouverture, confirmation, saisie) laissent l'affichage vivre.
-  if (fichiers_.BoiteOuverte() || runtime::ArretEnCours()) return;
+  if (boites_ > 0 || runtime::ArretEnCours()) return;
   const driver::TPilote& pilote = etat_.pilote;
   // Le relevé du tic reste dans le modèle ; l'observateur en reçoit une copie.
   TReleve& releve = modele_.dernier;
@@ -46,7 +46,19 @@ void TPanneau::Timer1Timer() {
   // Le relevé part avant les fichiers : une boîte d'erreur de fichier ne le retient pas, et
   // les fichiers ne changent rien à ce que le tic a scruté.
   for (const auto& [cle, observateur] : observateursReleves_) observateur(releve);
-  fichiers_.Blocs();  // une erreur y finit le tic
+  // Une erreur y finit le tic. Une ligne lue devient la consigne puis le texte de l'édition,
+  // dont le changement ne réécrit donc pas le fichier.
+  MontreEchec(fichiers_.Blocs([this](int k, const std::string& ligne) {
+    modele_.FixeConsigne(k, ligne);
+    fenetre_.FixeTexteSA(k, ligne);
+  }));
+}
+
+void TPanneau::MontreEchec(const exchange::TEchec& echec) {
+  if (!echec) return;
+  ++boites_;
+  fenetre_.MontreErreur(*echec);
+  --boites_;
 }
 
 void TPanneau::valeurEADblClick(int i) {
@@ -59,13 +71,18 @@ void TPanneau::TabSAShow() { monitor::TabSAShow(etat_.pilote, modele_, fenetre_)
 
 void TPanneau::boutonsbClick(int k) {
   if (const std::optional<int32_t> nouveau = BasculeSB(etat_.pilote, modele_, k))
-    fichiers_.EcritEtatSB(k, *nouveau);
+    MontreEchec(fichiers_.EcritEtatSB(k, *nouveau));
 }
 
-void TPanneau::boutonfichiersClick() { fichiers_.boutonfichiersClick(); }
+void TPanneau::boutonfichiersClick() {
+  if (fichiers_.boutonfichiersClick())
+    fenetre_.MontreBoutonFichiers("fichiers actifs", common::TCouleur::Lime);
+  else
+    fenetre_.MontreBoutonFichiers("fichiers inactifs", common::TCouleur::FaceBouton);
+}
 
 void TPanneau::valeurSAChange(int k, const std::string& texte) {
-  if (modele_.FixeConsigne(k, texte)) fichiers_.valeurSAChange(k, texte);
+  if (modele_.FixeConsigne(k, texte)) MontreEchec(fichiers_.EcritConsigneSA(k, texte));
 }
 
 namespace {

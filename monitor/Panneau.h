@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/Fenetre.h"
 #include "driver/ulumocommun.h"
 #include "exchange/Fichiers.h"
+#include "monitor/Fenetre.h"
 #include "monitor/DescriptionVoies.h"
 #include "monitor/ModeleVoies.h"
 #include "monitor/Releve.h"
@@ -25,7 +25,7 @@ using TObservateurVoies = std::function<void(const TDescriptionVoies&)>;
 
 class TPanneau {
  public:
-  explicit TPanneau(common::IFenetre& fenetre);
+  explicit TPanneau(monitor::IFenetre& fenetre);
 
   void choixpiloteClick();
   void Timer1Timer();
@@ -49,6 +49,7 @@ class TPanneau {
   const TModeleVoies& Modele() const { return modele_; }
 
   driver::TLumoCommun& Etat() { return etat_; }
+  exchange::TFichiers& Fichiers() { return fichiers_; }
   const TTransformations& Transformations() const { return modele_.transformations; }
   const std::string& formuleEA(int i) const { return modele_.transformations.formuleEA.at(i); }
   const std::string& formuleSA(int i) const { return modele_.transformations.formuleSA.at(i); }
@@ -58,11 +59,14 @@ class TPanneau {
  private:
   void ChargementTermine(const driver::TDecouverte& decouverte);
   void SignaleVoies();
+  // Une erreur de fichier d'échange dans sa boîte ; les tics attendent qu'elle se ferme.
+  void MontreEchec(const exchange::TEchec& echec);
 
-  common::IFenetre& fenetre_;
+  monitor::IFenetre& fenetre_;
   TModeleVoies modele_;
   driver::TLumoCommun etat_;
   exchange::TFichiers fichiers_;
+  int boites_ = 0;  // boîtes d'erreur de fichier ouvertes
 
   uint64_t chargements_ = 0;  // chargements terminés
   std::chrono::steady_clock::time_point debutMarche_ = std::chrono::steady_clock::now();

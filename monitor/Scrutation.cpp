@@ -6,7 +6,7 @@ namespace monitor {
 
 using common::TGenre;
 
-void ScruteEA(const driver::TPilote& pilote, TModeleVoies& modele, common::IFenetre& fenetre) {
+void ScruteEA(const driver::TPilote& pilote, TModeleVoies& modele, monitor::IFenetre& fenetre) {
   TTransformations& t = modele.transformations;
   if (pilote.stdead == nullptr) return;  // les étiquettes gardent leur légende
   for (int i = 0; i < 8; ++i) {
@@ -33,7 +33,7 @@ void ScruteSA(const driver::TPilote& pilote, TModeleVoies& modele) {
   }
 }
 
-void ScruteEB(const driver::TPilote& pilote, TModeleVoies& modele, common::IFenetre& fenetre) {
+void ScruteEB(const driver::TPilote& pilote, TModeleVoies& modele, monitor::IFenetre& fenetre) {
   if (pilote.stdeb == nullptr) return;  // couleurs inchangées
   for (int i = 0; i < 8; ++i) {
     if (!modele.Existe(TGenre::EB, i)) continue;
@@ -43,7 +43,7 @@ void ScruteEB(const driver::TPilote& pilote, TModeleVoies& modele, common::IFene
   }
 }
 
-void ScruteSB(const driver::TPilote& pilote, TModeleVoies& modele, common::IFenetre& fenetre) {
+void ScruteSB(const driver::TPilote& pilote, TModeleVoies& modele, monitor::IFenetre& fenetre) {
   if (pilote.stdrsb == nullptr) return;  // sans relecture, ni couleur ni renvoi
   for (int i = 0; i < 8; ++i) {
     if (!modele.Existe(TGenre::SB, i)) continue;

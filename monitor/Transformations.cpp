@@ -16,7 +16,7 @@ void RemiseTransformations(TTransformations& t) {
   }
 }
 
-void valeurEADblClick(TModeleVoies& modele, common::IFenetre& fenetre, int i) {
+void valeurEADblClick(TModeleVoies& modele, monitor::IFenetre& fenetre, int i) {
   if (!modele.Existe(common::TGenre::EA, i)) return;
   TTransformations& t = modele.transformations;
   // Pendant la boîte, les tics continuent avec la transformation en vigueur.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Fenetre.h"
+#include "monitor/Fenetre.h"
 #include "expression/DefFonction.h"
 
 namespace monitor {
@@ -28,6 +28,6 @@ void RemiseTransformations(TTransformations& t);
 // Double clic sur la valeur de l'entrée analogique i, qui existe : la formule est demandée, gardée
 // entière, et compilée de nouveau (même après « Annuler »). Une formule refusée par le
 // moteur devient x sans message ; son texte est reproposé au double clic suivant.
-void valeurEADblClick(TModeleVoies& modele, common::IFenetre& fenetre, int i);
+void valeurEADblClick(TModeleVoies& modele, monitor::IFenetre& fenetre, int i);
 
 }  // namespace monitor

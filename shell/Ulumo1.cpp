@@ -40,7 +40,10 @@ const QSize kTailleDepart(fenetre::kLargeurDepart, fenetre::kHauteurDepart);
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), panneau_(*this), courbes_(std::make_unique<web::TCourbes>(panneau_)) {
+    : QWidget(parent),
+      programme_(*this, [this](const std::string& message) {
+        QTimer::singleShot(0, this, [this, message] { MontreErreur(message); });
+      }) {
   Form1 = this;
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(EnQt(fenetre::kTitreDepart));

@@ -12,13 +12,11 @@
 
 #include <QWidget>
 
-#include "common/Fenetre.h"
 #include "fenetre/Description.h"
 #include "fenetre/Disposition.h"
 #include "fenetre/Gestionnaires.h"
-#include "enregistrement/Enregistrement.h"
-#include "monitor/Panneau.h"
-#include "web/Courbes.h"
+#include "monitor/Fenetre.h"
+#include "programme/Programme.h"
 
 class QFileDialog;
 class QLineEdit;
@@ -31,7 +29,7 @@ class TPanneauBouton;
 
 class TForm1 : public QWidget,
                public fenetre::TGestionnaires<TForm1>,
-               public common::IFenetre {
+               public monitor::IFenetre {
   Q_OBJECT
 
  public:
@@ -81,21 +79,13 @@ class TForm1 : public QWidget,
   // Intervalle de Timer1 := valeur de SpinEdit1 ; relié à aucun événement.
   void SpinEdit1Change();
 
-  monitor::TPanneau& Panneau() { return panneau_; }
-  // Pilote donné sur la ligne de commande : chargé comme s'il était choisi au dialogue
-  // d'ouverture (chemin rendu absolu), la suite du chargement inchangée.
-  void ChargeAuDepart(const std::string& chemin);
-  // Courbes dans le navigateur : démarre le serveur au besoin et rend son adresse (option
-  // --web), ou l'ouvre dans le navigateur (menu du clic droit). Partage : réseau local.
-  std::optional<std::string> DemarreCourbes(std::optional<uint16_t> port = std::nullopt);
+  // Le programme que la fenêtre montre ; ses pannes s'y montrent hors du tic.
+  programme::TProgramme& Programme() { return programme_; }
+  monitor::TPanneau& Panneau() { return programme_.Panneau(); }
+  // Menu du clic droit : la page des courbes, ou celle des marches enregistrées, dans le
+  // navigateur.
   void CourbesClick();
-  void EnregistrementsClick();  // la même page, sur la vue des marches enregistrées
-  // Chaque marche enregistrée (option de la ligne de commande, ou le fichier par défaut) ; une
-  // panne de l'enregistrement se montre une fois, hors du tic, et sur la sortie d'erreur.
-  void Enregistre(enregistrement::TReglages reglages);
-  enregistrement::TEnregistrement* Enregistrement() { return enregistrement_.get(); }
-  void FixePartage(bool partage) { partage_ = partage; }
-  web::TCourbes& Courbes() { return *courbes_; }
+  void EnregistrementsClick();
 
   // Frontière avec la logique.
   void FixeTitre(const std::string& titre) override;
@@ -145,15 +135,11 @@ class TForm1 : public QWidget,
   QWidget* ControleValeur(common::TGenre genre, int i) const;
   QWidget* ControleNom(common::TGenre genre, int i) const;
 
-  std::optional<std::string> choixImpose_;  // réponse du prochain dialogue d'ouverture
   std::array<QWidget*, fenetre::kNbControles> controles_{};  // rangés comme la description
   std::array<QWidget*, fenetre::kNbPages> pages_{};
 
   bool tailleExterieureAjustee_ = false;
-  monitor::TPanneau panneau_;
-  std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
-  std::unique_ptr<enregistrement::TEnregistrement> enregistrement_;  // de même
-  bool partage_ = false;
+  programme::TProgramme programme_;
 };
 
 // L'unique fenêtre du programme.

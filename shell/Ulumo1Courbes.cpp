@@ -1,4 +1,4 @@
-// Courbes dans le navigateur : menu du clic droit, démarrage du serveur, navigateur.
+// Courbes dans le navigateur : menu du clic droit, navigateur du système.
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QMenu>
@@ -8,20 +8,12 @@
 #include "shell/TexteQt.h"
 #include "shell/Ulumo1.h"
 
-std::optional<std::string> TForm1::DemarreCourbes(std::optional<uint16_t> port) {
-  return courbes_->Adresse(port, partage_);
-}
-
 void TForm1::CourbesClick() { OuvreCourbes({}); }
 void TForm1::EnregistrementsClick() { OuvreCourbes(fenetre::kAncreEnregistrements); }
 
 void TForm1::OuvreCourbes(std::string_view ancre) {
-  const std::optional<std::string> adresse = DemarreCourbes();
-  if (!adresse) {
-    MontreErreur(std::string(fenetre::kCourbesImpossibles) + ".");
-    return;
-  }
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(*adresse + std::string(ancre))));
+  if (const std::optional<std::string> adresse = programme_.AdresseAOuvrir(ancre))
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(*adresse)));
 }
 
 // Un clic droit sur la fenêtre ou l'une de ses pages (les éditions gardent leur propre menu).

@@ -119,17 +119,7 @@ void TForm1::ColoreVoie(TGenre genre, int i, TCouleur couleur) {
   if (QWidget* controle = ControleValeur(genre, i)) Colore(controle, couleur);
 }
 
-void TForm1::ChargeAuDepart(const std::string& chemin) {
-  choixImpose_ = EnStd(QDir::toNativeSeparators(QFileInfo(EnQt(chemin)).absoluteFilePath()));
-  choixpiloteClick();
-}
-
 std::optional<std::string> TForm1::DialogueOuvrir(const std::string& nomPropose) {
-  if (choixImpose_) {
-    std::optional<std::string> choix = std::move(choixImpose_);
-    choixImpose_.reset();
-    return choix;
-  }
   const QDir courant = QDir::current();
   dialouvrepil->setDirectory(courant);
   // Le nom gardé est proposé dans la case du nom, relatif quand il est dans le dossier courant ;

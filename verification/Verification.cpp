@@ -15,7 +15,7 @@
 
 #include "common/Voies.h"
 #include "driver/Appel.h"
-#include "driver/Chargement.h"
+#include "driver/Decouverte.h"
 #include "driver/Pilote.h"
 
 #ifdef _WIN32

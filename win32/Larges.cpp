@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 std::wstring EnLarge(std::string_view texte) {
   if (texte.empty()) return {};
   const int octets = static_cast<int>(texte.size());
@@ -14,4 +16,14 @@ std::wstring EnLarge(std::string_view texte) {
   std::wstring large(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(page, 0, texte.data(), octets, large.data(), n);
   return large;
+}
+
+std::vector<std::string> ArgumentsUtf8() {
+  std::vector<std::string> arguments;
+  int n = 0;
+  LPWSTR* liste = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (liste == nullptr) return arguments;
+  for (int i = 1; i < n; ++i) arguments.push_back(EnUtf8(liste[i]));
+  LocalFree(liste);
+  return arguments;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/NomLarge.h"
 
@@ -12,3 +13,5 @@
 std::wstring EnLarge(std::string_view texte);
 // UTF-16 vers UTF-8.
 using common::EnUtf8;
+// Les arguments du programme après son nom, en UTF-8.
+std::vector<std::string> ArgumentsUtf8();

@@ -44,7 +44,11 @@ ATOM EnregistreClasse(WNDPROC procedure) {
 
 }  // namespace
 
-TForm1::TForm1() : panneau_(*this), courbes_(std::make_unique<web::TCourbes>(panneau_)) {
+TForm1::TForm1()
+    : programme_(*this, [this](const std::string& message) {
+        pannes_.push_back(message);
+        PostMessageW(hwnd_, kWmPanne, 0, 0);
+      }) {
   Form1 = this;
   using namespace fenetre;
   Range({&choixpilote}, kIdChoixpilote);

@@ -14,12 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/Fenetre.h"
 #include "fenetre/Description.h"
 #include "fenetre/Gestionnaires.h"
-#include "enregistrement/Enregistrement.h"
-#include "monitor/Panneau.h"
-#include "web/Courbes.h"
+#include "monitor/Fenetre.h"
+#include "programme/Programme.h"
 #include "win32/TBouton.h"
 #include "win32/TClasseur.h"
 #include "win32/TEdition.h"
@@ -29,7 +27,7 @@
 #include "win32/TPanneauBouton.h"
 #include "win32/TSpinEdit.h"
 
-class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
+class TForm1 : public fenetre::TGestionnaires<TForm1>, public monitor::IFenetre {
  public:
   // Crée la fenêtre, cachée, à sa place de départ ; Timer1 tourne déjà.
   TForm1();
@@ -80,20 +78,13 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   // Intervalle de Timer1 := valeur de SpinEdit1 ; relié à aucun événement.
   void SpinEdit1Change();
 
-  monitor::TPanneau& Panneau() { return panneau_; }
-  // Pilote donné sur la ligne de commande : chargé comme s'il était choisi au dialogue
-  // d'ouverture (chemin rendu absolu), la suite du chargement inchangée.
-  void ChargeAuDepart(const std::string& chemin);
-  // Courbes dans le navigateur : démarre le serveur au besoin et rend son adresse (option
-  // --web), ou l'ouvre dans le navigateur (menu du clic droit). Partage : réseau local.
-  std::optional<std::string> DemarreCourbes(std::optional<uint16_t> port = std::nullopt);
+  // Le programme que la fenêtre montre ; ses pannes s'y montrent hors du tic.
+  programme::TProgramme& Programme() { return programme_; }
+  monitor::TPanneau& Panneau() { return programme_.Panneau(); }
+  // Menu du clic droit : la page des courbes, ou celle des marches enregistrées, dans le
+  // navigateur.
   void CourbesClick();
-  void EnregistrementsClick();  // la même page, sur la vue des marches enregistrées
-  // Chaque marche enregistrée (option de la ligne de commande, ou le fichier par défaut) ; une
-  // panne de l'enregistrement se montre une fois, hors du tic, et sur la sortie d'erreur.
-  void Enregistre(enregistrement::TReglages reglages);
-  enregistrement::TEnregistrement* Enregistrement() { return enregistrement_.get(); }
-  void FixePartage(bool partage) { partage_ = partage; }
+  void EnregistrementsClick();
   // Ouverture d'une adresse : le navigateur par défaut (ShellExecuteW) ; les essais la remplacent.
   std::function<void(const std::string&)> ouvreNavigateur;
 
@@ -128,8 +119,6 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   TPage& Page(fenetre::TPage page) { return *pages_[static_cast<int>(page)]; }
 
  private:
-  std::optional<std::string> choixImpose_;  // réponse du prochain dialogue d'ouverture
-
   // Procédure de la fenêtre : chaque message passe à son gestionnaire On….
   static LRESULT CALLBACK Procedure(HWND fenetre, UINT message, WPARAM w, LPARAM l);
   LRESULT Traite(UINT message, WPARAM w, LPARAM l);
@@ -147,7 +136,7 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   void OnContextMenu(int x, int y);
   void OnDestroy();
   void OuvreCourbes(std::string_view ancre);
-  void OnEnregistrement();
+  void OnPanne();
 
   void CreeControles();
   void CreePages();
@@ -167,9 +156,9 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   std::array<TFille*, fenetre::kNbControles> controles_{};
   std::array<TPage*, fenetre::kNbPages> pages_{&tabEA, &TabSA, &tabEB, &tabSB, &Aide};
 
-  // Message d'une panne de l'enregistrement, montré hors du tic.
-  static constexpr UINT kWmEnregistrement = WM_APP + 1;
-  std::deque<std::string> messagesEnregistrement_;
+  // Messages des pannes du programme, montrés hors du tic.
+  static constexpr UINT kWmPanne = WM_APP + 1;
+  std::deque<std::string> pannes_;
 
   HWND hwnd_ = nullptr;
   int ppp_ = USER_DEFAULT_SCREEN_DPI;
@@ -179,10 +168,7 @@ class TForm1 : public fenetre::TGestionnaires<TForm1>, public common::IFenetre {
   HWND focus_ = nullptr;     // contrôle qui reprend le focus quand la fenêtre revient
   bool prete_ = false;       // contrôles créés : leurs notifications comptent
   bool detruite_ = false;    // détruite par son propriétaire, pas fermée par l'utilisateur
-  monitor::TPanneau panneau_;
-  std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
-  std::unique_ptr<enregistrement::TEnregistrement> enregistrement_;  // de même
-  bool partage_ = false;
+  programme::TProgramme programme_;
 };
 
 // L'unique fenêtre du programme.

@@ -1,4 +1,4 @@
-// Courbes dans le navigateur : menu du clic droit, démarrage du serveur, navigateur.
+// Courbes dans le navigateur : menu du clic droit, navigateur par défaut.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -12,20 +12,12 @@ constexpr UINT kIdCourbes = 1;
 constexpr UINT kIdEnregistrements = 2;
 }  // namespace
 
-std::optional<std::string> TForm1::DemarreCourbes(std::optional<uint16_t> port) {
-  return courbes_->Adresse(port, partage_);
-}
-
 void TForm1::CourbesClick() { OuvreCourbes({}); }
 void TForm1::EnregistrementsClick() { OuvreCourbes(fenetre::kAncreEnregistrements); }
 
 void TForm1::OuvreCourbes(std::string_view ancre) {
-  std::optional<std::string> adresse = DemarreCourbes();
-  if (!adresse) {
-    MontreErreur(std::string(fenetre::kCourbesImpossibles) + ".");
-    return;
-  }
-  *adresse += ancre;
+  const std::optional<std::string> adresse = programme_.AdresseAOuvrir(ancre);
+  if (!adresse) return;
   if (ouvreNavigateur) {
     ouvreNavigateur(*adresse);
     return;

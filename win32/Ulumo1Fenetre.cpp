@@ -107,20 +107,7 @@ void TForm1::ColoreVoie(TGenre genre, int i, TCouleur couleur) {
   if (genre == TGenre::SB) static_cast<TPanneauBouton*>(controle)->Colore(couleur);
 }
 
-void TForm1::ChargeAuDepart(const std::string& chemin) {
-  const std::wstring large = EnLarge(chemin);
-  std::vector<wchar_t> absolu(kTailleChemin, L'\0');
-  const DWORD n = GetFullPathNameW(large.c_str(), kTailleChemin, absolu.data(), nullptr);
-  choixImpose_ = n > 0 && n < kTailleChemin ? EnUtf8(absolu.data()) : chemin;
-  choixpiloteClick();
-}
-
 std::optional<std::string> TForm1::DialogueOuvrir(const std::string& nomPropose) {
-  if (choixImpose_) {
-    std::optional<std::string> choix = std::move(choixImpose_);
-    choixImpose_.reset();
-    return choix;
-  }
   const std::wstring courant = DossierCourant();
   std::vector<wchar_t> nom(kTailleChemin, L'\0');
   const std::wstring propose = NomPropose(EnLarge(nomPropose), courant);

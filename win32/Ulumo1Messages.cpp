@@ -65,8 +65,8 @@ LRESULT TForm1::Traite(UINT message, WPARAM w, LPARAM l) {
     case WM_DESTROY:
       OnDestroy();
       return 0;
-    case kWmEnregistrement:
-      OnEnregistrement();
+    case kWmPanne:
+      OnPanne();
       return 0;
     default:
       break;
@@ -174,4 +174,12 @@ bool TForm1::ToucheClasseur(const MSG& message) {
 void TForm1::PageMontree(fenetre::TPage page) {
   for (const fenetre::TLienPage<TForm1>& lien : fenetre::kGestionnairesPages<TForm1>)
     if (lien.page == page) (this->*lien.gestionnaire)();
+}
+
+void TForm1::OnPanne() {
+  while (!pannes_.empty()) {
+    const std::string message = std::move(pannes_.front());
+    pannes_.pop_front();
+    MontreErreur(message);
+  }
 }

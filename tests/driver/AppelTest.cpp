@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/Appel.h"
-#include "driver/Chargement.h"
+#include "monitor/Chargement.h"
 #include "driver/Pilote.h"
 #include "support/FenetreMemoire.h"
 #include "support/Pilotes.h"
@@ -67,10 +67,10 @@ TEST(Appel, LeChargementDitLaConventionFautiveUneFois) {
     support::FenetreMemoire fenetre;
     driver::TLumoCommun etat;
     fenetre.RepondOuvrir(CheminPilote(nom));
-    driver::choixpiloteClick(etat, fenetre, {});
+    monitor::choixpiloteClick(etat, fenetre, {});
     EXPECT_EQ(fenetre.confirmations.size(), 1u) << nom;
     const bool fautif = kGarde && std::string(nom) == "cdecl";
-    EXPECT_EQ(fenetre.erreurs, fautif ? std::vector<std::string>{driver::kConventionFautive}
+    EXPECT_EQ(fenetre.erreurs, fautif ? std::vector<std::string>{monitor::kConventionFautive}
                                       : std::vector<std::string>{})
         << nom;
   }

@@ -102,7 +102,7 @@ class TemoinMemoire : public support::TTemoinFenetre {
       changements_.push_back(std::to_string(k) + ":" + texte);
     };
   }
-  common::IFenetre& Fenetre() override { return fenetre_; }
+  monitor::IFenetre& Fenetre() override { return fenetre_; }
   bool Active(TGenre genre, int i) const override { return fenetre_.Voie(genre, i).actif; }
   bool NomActif(TGenre genre, int i) const override { return fenetre_.Voie(genre, i).actif; }
   std::string Nom(TGenre genre, int i) const override {

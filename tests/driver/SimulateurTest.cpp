@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "driver/Chargement.h"
+#include "monitor/Chargement.h"
 #include "support/FenetreMemoire.h"
 #include "support/Pilotes.h"
 
@@ -16,7 +16,7 @@ class Simulateur : public ::testing::Test {
  protected:
   void SetUp() override {
     fenetre.RepondOuvrir(support::CheminPilote("simulateur"));
-    driver::choixpiloteClick(etat, fenetre, {});
+    monitor::choixpiloteClick(etat, fenetre, {});
   }
   const driver::TPilote& p() const { return etat.pilote; }
 

@@ -65,7 +65,7 @@ class Fichiers : public BancPanneau {
     autre.Valeur(genre, i, v);
   }
   void Active() {
-    ASSERT_FALSE(panneau.Etat().fichiersActifs);
+    ASSERT_FALSE(panneau.Fichiers().fichiersActifs);
     panneau.boutonfichiersClick();
   }
   std::string Lit(const std::string& nom) const { return dossier.Lit(nom); }
@@ -92,14 +92,14 @@ class Fichiers : public BancPanneau {
 TEST_F(Fichiers, LePanneauBasculeEtUnChargementNeLeChangePas) {
   ChargeCapteur();
   panneau.boutonfichiersClick();
-  EXPECT_TRUE(panneau.Etat().fichiersActifs);
+  EXPECT_TRUE(panneau.Fichiers().fichiersActifs);
   EXPECT_EQ(fenetre.etat.legendeBoutonFichiers, "fichiers actifs");
   EXPECT_EQ(fenetre.etat.couleurBoutonFichiers, TCouleur::Lime);
   ChargeCapteur("autre");
-  EXPECT_TRUE(panneau.Etat().fichiersActifs);
+  EXPECT_TRUE(panneau.Fichiers().fichiersActifs);
   EXPECT_EQ(fenetre.etat.legendeBoutonFichiers, "fichiers actifs");
   panneau.boutonfichiersClick();
-  EXPECT_FALSE(panneau.Etat().fichiersActifs);
+  EXPECT_FALSE(panneau.Fichiers().fichiersActifs);
   EXPECT_EQ(fenetre.etat.legendeBoutonFichiers, "fichiers inactifs");
   EXPECT_EQ(fenetre.etat.couleurBoutonFichiers, TCouleur::FaceBouton);
 }
@@ -107,22 +107,22 @@ TEST_F(Fichiers, LePanneauBasculeEtUnChargementNeLeChangePas) {
 TEST_F(Fichiers, LaLiaisonNommeChaqueVoieNommeeEtUnIndiceNonNommeGardeLaPrecedente) {
   fenetre.AnnuleOuvrir();  // rien à charger : rien n'est lié
   panneau.choixpiloteClick();
-  for (int i = 0; i < 8; ++i) EXPECT_FALSE(panneau.Etat().fichierEA[i]);
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(panneau.Fichiers().fichierEA[i]);
 
   ChargeCapteur();
   const std::string capteur = dossier.Chemin("capteur");
   for (int i = 0; i < 8; ++i) {
     const std::string n = std::to_string(i);
-    EXPECT_EQ(panneau.Etat().fichierEA[i], capteur + ".EA" + n);
-    EXPECT_EQ(panneau.Etat().fichierEB[i], capteur + ".EB" + n);
-    EXPECT_EQ(panneau.Etat().fichierSB[i], capteur + ".SB" + n);
-    EXPECT_EQ(panneau.Etat().fichierSA[i], i < 4 ? std::optional(capteur + ".SA" + n) : std::nullopt);
+    EXPECT_EQ(panneau.Fichiers().fichierEA[i], capteur + ".EA" + n);
+    EXPECT_EQ(panneau.Fichiers().fichierEB[i], capteur + ".EB" + n);
+    EXPECT_EQ(panneau.Fichiers().fichierSB[i], capteur + ".SB" + n);
+    EXPECT_EQ(panneau.Fichiers().fichierSA[i], i < 4 ? std::optional(capteur + ".SA" + n) : std::nullopt);
   }
   Voies(TGenre::EA, 2);
   ChargeCapteur("autre");
-  EXPECT_EQ(panneau.Etat().fichierEA[1], dossier.Chemin("autre.EA1"));
-  EXPECT_EQ(panneau.Etat().fichierEA[2], capteur + ".EA2");
-  EXPECT_EQ(panneau.Etat().fichierSB[7], dossier.Chemin("autre.SB7"));
+  EXPECT_EQ(panneau.Fichiers().fichierEA[1], dossier.Chemin("autre.EA1"));
+  EXPECT_EQ(panneau.Fichiers().fichierEA[2], capteur + ".EA2");
+  EXPECT_EQ(panneau.Fichiers().fichierSB[7], dossier.Chemin("autre.SB7"));
 }
 
 TEST_F(Fichiers, InactifsAucunFichierNiAucuneQuestionDeNom) {
@@ -237,7 +237,7 @@ TEST_F(Fichiers, TaperDouzeEcritUnPuisDouze) {
   EXPECT_EQ(Lit("capteur.SA1"), "1\r\n");
   fenetre.Tape(1, "12");
   EXPECT_EQ(Lit("capteur.SA1"), "12\r\n");
-  panneau.Etat().fichierSA[3].reset();  // jamais liée : saute sans message
+  panneau.Fichiers().fichierSA[3].reset();  // jamais liée : saute sans message
   fenetre.Tape(3, "4");
   EXPECT_FALSE(dossier.Existe("capteur.SA3"));
   EXPECT_TRUE(fenetre.erreurs.empty());
@@ -527,7 +527,7 @@ TEST_F(Fichiers, PendantLaBoiteDErreurLesTicsAttendentPuisLeDefautRevient) {
 TEST_F(Fichiers, UneErreurDeLectureMontreSonTexteEtFinitLeTic) {
   ChargeCapteur();
   Active();
-  panneau.Etat().fichierSB[0] = "/proc/self/mem";  // s'ouvre, mais sa lecture échoue (EIO)
+  panneau.Fichiers().fichierSB[0] = "/proc/self/mem";  // s'ouvre, mais sa lecture échoue (EIO)
   dossier.Ecrit("capteur.SB1", "1");
   Marque();
   Tic();

@@ -158,7 +158,7 @@ class TestChargement : public QObject {
         confirmation.Lit(boite);
         QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Oui")), Qt::LeftButton);
       });
-      fenetre->ChargeAuDepart("simulateur.so");
+      fenetre->Programme().ChargeAuDepart("simulateur.so");
     }
     QDir::setCurrent(precedent);
     QCOMPARE(dialogues, 0);

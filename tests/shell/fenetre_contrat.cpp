@@ -22,7 +22,7 @@ class TemoinQt : public support::TTemoinFenetre {
         changements_.push_back(std::to_string(k) + ":" + texte.toStdString());
       });
   }
-  common::IFenetre& Fenetre() override { return fenetre_; }
+  monitor::IFenetre& Fenetre() override { return fenetre_; }
   bool Active(TGenre genre, int i) const override { return fenetre_.VoieActive(genre, i); }
   bool NomActif(TGenre genre, int i) const override {
     return Controle(fenetre::ControleNom(genre, i))->isEnabled();

@@ -72,7 +72,7 @@ class TestCourbes : public QObject {
     {
       TRepondeur repondeur;
       repondeur.Ajoute([&](QWidget* boite) {
-        const std::optional<std::string> adresse = fenetre->DemarreCourbes();
+        const std::optional<std::string> adresse = fenetre->Programme().DemarreCourbes();
         if (adresse) {
           const QUrl url(QString::fromStdString(*adresse));
           httplib::Client client("127.0.0.1", url.port());
@@ -81,7 +81,7 @@ class TestCourbes : public QObject {
         }
         QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Oui")), Qt::LeftButton);
       });
-      fenetre->ChargeAuDepart(kSimulateur.toStdString());
+      fenetre->Programme().ChargeAuDepart(kSimulateur.toStdString());
     }
     QVERIFY2(voiesPendantConfirmation.contains("Simulateur"), voiesPendantConfirmation.constData());
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "programme/Depart.h"
 #include "shell/Demarrage.h"
 #include "support/DossierTemporaire.h"
 
@@ -35,7 +36,7 @@ class TestDemarrage : public QObject {
     fs::create_directories(maison);
     for (const char* nom : {"simulateur.so", "capteur.so", "LISEZMOI.txt"}) std::ofstream(pilotes / nom) << nom;
 
-    const std::optional<fs::path> dossier = PrepareDossierPersonnel(maison, pilotes);
+    const std::optional<fs::path> dossier = programme::PrepareDossierPersonnel(maison, pilotes);
     QVERIFY(dossier);
     QCOMPARE(QString::fromStdString(dossier->string()), QString::fromStdString((maison / "Lumo").string()));
     QCOMPARE(fs::read_symlink(*dossier / "simulateur.so"), pilotes / "simulateur.so");
@@ -48,7 +49,7 @@ class TestDemarrage : public QObject {
     fs::remove(*dossier / "simulateur.so");
     fs::create_symlink(fs::path(racine.Chemin()) / "ailleurs/simulateur.so", *dossier / "simulateur.so");
     std::ofstream(*dossier / "simulateur.EA0") << "1.50000000\r\n";
-    QVERIFY(PrepareDossierPersonnel(maison, pilotes));
+    QVERIFY(programme::PrepareDossierPersonnel(maison, pilotes));
     QCOMPARE(fs::read_symlink(*dossier / "simulateur.so"), pilotes / "simulateur.so");
     QVERIFY(!fs::is_symlink(*dossier / "capteur.so"));
     std::ifstream lu(*dossier / "capteur.so");
@@ -59,7 +60,7 @@ class TestDemarrage : public QObject {
 
     // Une maison où l'on ne peut créer le dossier : rien.
     std::ofstream(maison / "fichier") << "x";
-    QVERIFY(!PrepareDossierPersonnel(maison / "fichier", pilotes));
+    QVERIFY(!programme::PrepareDossierPersonnel(maison / "fichier", pilotes));
   }
 };
 

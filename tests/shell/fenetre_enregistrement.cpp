@@ -17,13 +17,23 @@ using common::TGenre;
 class TestEnregistrement : public QObject {
   Q_OBJECT
 
+  // Les tics du panneau de la fenêtre, comptés à mesure.
+  struct TCompteTics {
+    explicit TCompteTics(TForm1& fenetre) : panneau(fenetre.Panneau()) {
+      panneau.ObserveReleves([this](const monitor::TReleve&) { ++tics; }, this);
+    }
+    ~TCompteTics() { panneau.ObserveReleves(nullptr, this); }
+    monitor::TPanneau& panneau;
+    int tics = 0;
+  };
+
   // Le simulateur chargé comme au démarrage, la confirmation répondue.
   static void ChargeSimulateur(TForm1& fenetre) {
     TRepondeur confirmation;
     confirmation.Ajoute([](QWidget* boite) {
       QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Oui")), Qt::LeftButton);
     });
-    fenetre.ChargeAuDepart(support::CheminPilote("simulateur"));
+    fenetre.Programme().ChargeAuDepart(support::CheminPilote("simulateur"));
     QCOMPARE(confirmation.Donnees(), 1);
   }
 
@@ -37,10 +47,11 @@ class TestEnregistrement : public QObject {
       TForm1 fenetre;
       enregistrement::TReglages reglages;
       reglages.chemin = base;
-      fenetre.Enregistre(reglages);
+      fenetre.Programme().Enregistre(reglages);
       fenetre.show();
+      TCompteTics compte(fenetre);
       ChargeSimulateur(fenetre);
-      QTest::qWait(1000);  // quelques tics
+      QTRY_VERIFY_WITH_TIMEOUT(compte.tics >= 5, 10000);  // quelques tics
       for (TEtiquette* nom : {fenetre.labelEA0, fenetre.Labelea1}) noms << nom->text();
       for (TGenre g : {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB})
         for (int i = 0; i < common::NbPlaces(g); ++i) actives += fenetre.VoieActive(g, i);
@@ -68,8 +79,9 @@ class TestEnregistrement : public QObject {
     enregistrement::TReglages reglages;
     reglages.chemin = dossier.Chemin("fichier") + "/enregistrements.sqlite";
     reglages.reprise = std::chrono::milliseconds(100);
-    fenetre.Enregistre(reglages);
+    fenetre.Programme().Enregistre(reglages);
     fenetre.show();
+    TCompteTics compte(fenetre);
     // Chaque boîte lue puis fermée par son premier bouton : la confirmation du chargement, la
     // panne (les tics tournent pendant la confirmation : elle peut venir dessus).
     TRepondeur repondeur;
@@ -81,11 +93,13 @@ class TestEnregistrement : public QObject {
         textes << vu.texte;
         qobject_cast<QMessageBox*>(boite)->buttons().first()->click();
       });
-    fenetre.ChargeAuDepart(support::CheminPilote("simulateur"));
+    fenetre.Programme().ChargeAuDepart(support::CheminPilote("simulateur"));
     QTRY_COMPARE_WITH_TIMEOUT(textes.size(), 2, 5000);
-    // Les essais suivants échouent aussi, sans autre boîte ; l'affichage vit.
+    // Les essais suivants (un tous les 100 ms) échouent aussi, sans autre boîte, pendant les
+    // huit tics qui suivent ; l'affichage vit.
     const QString avant = fenetre.valeurEA0->text();
-    QTest::qWait(1500);
+    const int ticsAvant = compte.tics;
+    QTRY_VERIFY_WITH_TIMEOUT(compte.tics >= ticsAvant + 8, 10000);
     QCOMPARE(textes.size(), 2);
     textes.sort();  // « Enregistrement… » avant « chargement… »
     QCOMPARE(textes[1], QStringLiteral("chargement du pilote terminé"));

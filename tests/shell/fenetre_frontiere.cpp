@@ -148,7 +148,7 @@ class TestFrontiere : public QObject {
       confirmation.Ajoute([](QWidget* boite) {
         QTest::mouseClick(TRepondeur::Bouton(boite, QStringLiteral("&Oui")), Qt::LeftButton);
       });
-      fenetre->ChargeAuDepart(support::CheminPilote("simulateur"));
+      fenetre->Programme().ChargeAuDepart(support::CheminPilote("simulateur"));
       QCOMPARE(confirmation.Donnees(), 1);
     }
     fenetre->ActiveBoutonFichiers(false);  // pour l'essai des clics plus bas

@@ -1,9 +1,8 @@
 // Le vrai programme tué (kill -9) pendant qu'il enregistre le simulateur, puis relancé : la
-// marche est dans le fichier jusqu'à la dernière seconde, et le programme relancé la liste
+// marche est dans le fichier jusqu'à son dernier commit, et le programme relancé la liste
 // « interrompue » dans le navigateur, avec son CSV entier.
 #include <httplib.h>
 
-#include <chrono>
 #include <string>
 
 #include <QtTest>
@@ -12,14 +11,8 @@
 #include "support/DossierTemporaire.h"
 #include "support/Pilotes.h"
 
-using namespace std::chrono_literals;
-
 class TestProgrammeTue : public QObject {
   Q_OBJECT
-
-  static int64_t Microsecondes(std::chrono::system_clock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
-  }
 
   // Tics de la marche unique du fichier, 0 tant que le fichier ou la marche manquent.
   static int64_t Tics(const std::string& base) {
@@ -43,10 +36,10 @@ class TestProgrammeTue : public QObject {
     lumo.start(QStringLiteral(LUMO_PROGRAMME),
                {option, QString::fromStdString(support::CheminPilote("simulateur"))});
     QVERIFY(lumo.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(Tics(base) > 0, 20000);
-    QTest::qWait(2500);
+    // Dix tics validés dans le fichier, puis tué : rien de ce qui était validé ne se perd.
+    QTRY_VERIFY_WITH_TIMEOUT(Tics(base) >= 10, 20000);
+    const int64_t valides = Tics(base);
     lumo.kill();  // SIGKILL : ni fin de marche, ni dernier commit
-    const int64_t tue = Microsecondes(std::chrono::system_clock::now());
     QVERIFY(lumo.waitForFinished());
     QCOMPARE(lumo.exitStatus(), QProcess::CrashExit);
 
@@ -60,11 +53,7 @@ class TestProgrammeTue : public QObject {
       tics = marches[0].tics;
       QCOMPARE(lecture.Parcourt(marches[0].id, [](int64_t, const monitor::TReleve&) { return true; }),
                tics);
-      int64_t premier = 0, dernier = 0;
-      QVERIFY(lecture.Bornes(marches[0].id, premier, dernier));
-      // Un commit par seconde ; la demi-seconde de plus couvre le commit en cours.
-      QVERIFY2(dernier >= tue - 1'500'000, std::to_string(tue - dernier).c_str());
-      QVERIFY(tics >= 10);
+      QVERIFY2(tics >= valides, std::to_string(tics).c_str());
     }
 
     // Relancé sans pilote, courbes dans le navigateur : la marche tuée est listée.

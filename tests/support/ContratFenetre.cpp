@@ -63,7 +63,7 @@ std::string Liste(const std::vector<std::string>& v) {
 
 std::vector<std::string> FautesDuContrat(TTemoinFenetre& t) {
   TFautes f;
-  common::IFenetre& fenetre = t.Fenetre();
+  monitor::IFenetre& fenetre = t.Fenetre();
   t.Changements();
 
   // Départ : les légendes de la description, tout désactivé.

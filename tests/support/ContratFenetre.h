@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/Fenetre.h"
+#include "monitor/Fenetre.h"
 
 namespace support {
 
 class TTemoinFenetre {
  public:
   virtual ~TTemoinFenetre() = default;
-  virtual common::IFenetre& Fenetre() = 0;
+  virtual monitor::IFenetre& Fenetre() = 0;
   // Ce que montrent les contrôles de la voie : nom (étiquette, ou panneau SB), valeur
   // (étiquette EA, édition SA ; pour EB et SB, le même contrôle que le nom), état actif du
   // contrôle de valeur, couleur (EB, SB).

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/Fenetre.h"
+#include "monitor/Fenetre.h"
 
 namespace support {
 
@@ -39,7 +39,7 @@ struct TEtatFenetre {
 void PrintTo(const TVoieMemoire& voie, std::ostream* flux);
 void PrintTo(const TEtatFenetre& etat, std::ostream* flux);
 
-class FenetreMemoire : public common::IFenetre {
+class FenetreMemoire : public monitor::IFenetre {
  public:
   // Les contrôles tels que la fenêtre les a au démarrage : légendes d'origine, tout désactivé.
   FenetreMemoire();

@@ -9,7 +9,8 @@
 // CPU consommé. Options : « fichiers » active les fichiers d'échange par un clic sur
 // boutonfichiers ; « enregistrements=<fichier> » le donne à lumo.exe, et « marches=<n> » vérifie
 // qu'il y a ensuite n marches dans ce fichier (1 : le fichier est d'abord effacé), la dernière
-// finie avec ses tics ; « erreur=<texte> » attend, après la confirmation, une boîte d'erreur qui
+// finie avec ses tics ; un fichier relatif l'est au dossier de travail, comme pour l'utilisateur
+// qui lance lumo.exe depuis ce dossier ; « erreur=<texte> » attend, après la confirmation, une boîte d'erreur qui
 // le contient, et la ferme.
 #include <windows.h>
 
@@ -251,6 +252,13 @@ void VerifieMarches(const std::string& base, int attendues, const std::string& p
   }
 }
 
+// Chemin d'un fichier donné à lumo.exe, vu de son dossier de travail.
+std::string DansLeDossier(const std::wstring& dossier, const std::string& chemin) {
+  const bool absolu = (chemin.size() > 1 && chemin[1] == ':') || chemin.starts_with("\\") ||
+                      chemin.starts_with("/");
+  return absolu || chemin.empty() ? chemin : EnUtf8(dossier) + "\\" + chemin;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,8 +278,9 @@ int main(int argc, char** argv) {
     else if (option.starts_with("erreur=")) erreur = option.substr(7);
     else Echec(("option inconnue : " + option).c_str());
   }
+  const std::string baseVue = DansLeDossier(dossier, base);
   if (marches == 1)
-    for (const char* suffixe : {"", "-wal", "-shm"}) DeleteFileW(EnLarge((base + suffixe).c_str()).c_str());
+    for (const char* suffixe : {"", "-wal", "-shm"}) DeleteFileW(EnLarge((baseVue + suffixe).c_str()).c_str());
 
   std::wstring ligne = L"\"" + programme + L"\"";
   if (!base.empty()) ligne += L" \"--enregistrements=" + EnLarge(base.c_str()) + L"\"";
@@ -339,7 +348,7 @@ int main(int argc, char** argv) {
   DWORD statut = 1;
   GetExitCodeProcess(pi.hProcess, &statut);
   if (statut != 0) Echec("statut de sortie non nul");
-  if (marches > 0) VerifieMarches(base, marches, pilote.substr(pilote.find_last_of(":\\/") + 1));
+  if (marches > 0) VerifieMarches(baseVue, marches, pilote.substr(pilote.find_last_of(":\\/") + 1));
   std::printf("telecommande : réussi\n");
   return 0;
 }

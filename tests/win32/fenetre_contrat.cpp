@@ -20,7 +20,7 @@ class TemoinWin32 : public support::TTemoinFenetre {
  public:
   TemoinWin32(TForm1& fenetre, std::function<bool(int)> montreOnglet)
       : fenetre_(fenetre), espion_(fenetre.Handle()), montreOnglet_(std::move(montreOnglet)) {}
-  common::IFenetre& Fenetre() override { return fenetre_; }
+  monitor::IFenetre& Fenetre() override { return fenetre_; }
   bool Active(TGenre genre, int i) const override { return fenetre_.VoieActive(genre, i); }
   bool NomActif(TGenre genre, int i) const override {
     return IsWindowEnabled(Controle(fenetre::ControleNom(genre, i))) != FALSE;

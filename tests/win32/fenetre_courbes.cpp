@@ -56,11 +56,11 @@ TEST_F(Courbes, ClicDroitSurUnePageOuvreLesCourbesDuPiloteCharge) {
   support::DossierTemporaire dossier;
   enregistrement::TReglages reglages;
   reglages.chemin = dossier.Chemin("enregistrements.sqlite");
-  fenetre->Enregistre(reglages);
+  fenetre->Programme().Enregistre(reglages);
   {
     TRepondeur repondeur;
     repondeur.Ajoute([](HWND boite) { TRepondeur::Clique(boite, "&Oui"); });
-    fenetre->ChargeAuDepart(support::CheminPilote("simulateur"));
+    fenetre->Programme().ChargeAuDepart(support::CheminPilote("simulateur"));
     ASSERT_EQ(repondeur.Donnees(), 1);
   }
   ClicDroit(fenetre->Page(fenetre::TPage::tabEA).Handle());
@@ -95,7 +95,7 @@ TEST_F(Courbes, ClicDroitSurUnePageOuvreLesCourbesDuPiloteCharge) {
   ASSERT_EQ(ouvertes.size(), 3u);
   EXPECT_EQ(ouvertes[2], ouvertes[0] + "#enregistrements");
   // La marche écrite (le fil d'écriture a sa période) avant de la demander.
-  enregistrement::TEnregistreur& enregistreur = fenetre->Enregistrement()->Enregistreur();
+  enregistrement::TEnregistreur& enregistreur = fenetre->Programme().Enregistrement()->Enregistreur();
   enregistreur.Vide();
   const std::optional<std::string> message = enregistreur.Message();
   EXPECT_FALSE(message) << *message;

@@ -157,7 +157,7 @@ TEST_F(Frontiere, EvenementsDesControlesActifsSeulement) {
   {
     TRepondeur confirmation;
     confirmation.Ajoute([](HWND boite) { TRepondeur::Clique(boite, "&Oui"); });
-    fenetre->ChargeAuDepart(support::CheminPilote("simulateur"));
+    fenetre->Programme().ChargeAuDepart(support::CheminPilote("simulateur"));
     ASSERT_EQ(confirmation.Donnees(), 1);
   }
   fenetre->ActiveBoutonFichiers(false);  // pour l'essai des clics plus bas

@@ -11,7 +11,7 @@
 
 #include "common/Voies.h"
 
-namespace common {
+namespace monitor {
 
 class IFenetre {
  public:
@@ -21,14 +21,14 @@ class IFenetre {
   virtual void FixeTitre(const std::string& titre) = 0;
   virtual void ActiveReglages(bool actif) = 0;
   virtual void ActiveBoutonFichiers(bool actif) = 0;
-  virtual void MontreBoutonFichiers(const std::string& legende, TCouleur couleur) = 0;
+  virtual void MontreBoutonFichiers(const std::string& legende, common::TCouleur couleur) = 0;
 
   // Contrôles des voies. ActiveVoie agit sur tous les contrôles de la voie (nom et valeur).
-  virtual void ActiveVoie(TGenre genre, int i, bool actif) = 0;
-  virtual void NommeVoie(TGenre genre, int i, const std::string& nom) = 0;
+  virtual void ActiveVoie(common::TGenre genre, int i, bool actif) = 0;
+  virtual void NommeVoie(common::TGenre genre, int i, const std::string& nom) = 0;
   virtual void AfficheValeurEA(int i, const std::string& texte) = 0;
   virtual void FixeTexteSA(int i, const std::string& texte) = 0;
-  virtual void ColoreVoie(TGenre genre, int i, TCouleur couleur) = 0;  // EB et SB
+  virtual void ColoreVoie(common::TGenre genre, int i, common::TCouleur couleur) = 0;  // EB et SB
 
   // Dialogues modaux (boucle de messages imbriquée : les tics continuent).
   // Ouvrir : part du dossier de travail courant, propose le dernier nom choisi ;
@@ -43,4 +43,4 @@ class IFenetre {
   virtual void MontreErreur(const std::string& texte) = 0;
 };
 
-}  // namespace common
+}  // namespace monitor

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/Chargement.h"
+#include "monitor/Chargement.h"
 #include "support/FenetreMemoire.h"
 #include "support/Pilotes.h"
 
@@ -64,18 +64,18 @@ class Chargement : public ::testing::Test {
   // Un clic sur « choixpilote » où l'utilisateur choisit ce fichier.
   void Choisit(const std::string& chemin) {
     fenetre.RepondOuvrir(chemin);
-    driver::choixpiloteClick(etat, fenetre, etapes);
+    monitor::choixpiloteClick(etat, fenetre, etapes);
   }
   void Charge(const std::string& pilote) { Choisit(CheminPilote(pilote)); }
   // Un clic où l'utilisateur annule le dialogue.
   void Annule() {
     fenetre.AnnuleOuvrir();
-    driver::choixpiloteClick(etat, fenetre, etapes);
+    monitor::choixpiloteClick(etat, fenetre, etapes);
   }
 
   FenetreMemoire fenetre;
   driver::TLumoCommun etat;
-  driver::TEtapesChargement etapes;
+  monitor::TEtapesChargement etapes;
   int remises = 0, liaisons = 0;
   PiloteEssai enregistreur{"enregistreur"};
 };

@@ -1,4 +1,4 @@
-// Options de la ligne de commande, les mêmes pour les deux fenêtres.
+// Options de la ligne de commande, les mêmes pour tous les programmes assemblés ici.
 //   lumo [--web[=PORT]] [--partage] [--dossier-personnel] [--enregistrements=FICHIER]
 //        [--sans-enregistrement] [--enregistrements-max=MO] [pilote]
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace fenetre {
+namespace programme {
 
 struct TOptions {
   bool web = false;                   // --web : sert les courbes dès le départ
@@ -31,4 +31,4 @@ TOptions LitOptions(const std::vector<std::string>& arguments);
 // Texte de --aide.
 extern const char* const kUsage;
 
-}  // namespace fenetre
+}  // namespace programme

@@ -1,8 +1,8 @@
-#include "fenetre/Options.h"
+#include "programme/Options.h"
 
 #include <string_view>
 
-namespace fenetre {
+namespace programme {
 
 const char* const kUsage =
     "Usage : lumo [--web[=PORT]] [--partage] [--dossier-personnel] [--enregistrements=FICHIER]\n"
@@ -87,4 +87,4 @@ TOptions LitOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
-}  // namespace fenetre
+}  // namespace programme

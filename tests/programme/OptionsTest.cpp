@@ -1,5 +1,5 @@
 // Ligne de commande : options reconnues, pilote, erreurs.
-#include "fenetre/Options.h"
+#include "programme/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using fenetre::LitOptions;
-using fenetre::TOptions;
+using programme::LitOptions;
+using programme::TOptions;
 
 TEST(Options, ReconnuesPiloteEtErreurs) {
   struct Cas {
