@@ -4,12 +4,11 @@
 #include <chrono>
 
 #include "enregistrement/Paquet.h"
+#include "enregistrement/Requetes.h"
 #include "enregistrement/Schema.h"
 
 namespace enregistrement {
 namespace {
-
-constexpr const char* kColonnesMarche = "SELECT id, debut, fin, vu, pilote, detail, tics FROM marches";
 
 TMarche LitMarche(const TRequete& r, int64_t maintenant) {
   TMarche m;
@@ -24,22 +23,25 @@ TMarche LitMarche(const TRequete& r, int64_t maintenant) {
   return m;
 }
 
-int64_t Maintenant() { return Microsecondes(std::chrono::system_clock::now()); }
-
 }  // namespace
 
-TLecture::TLecture(const std::string& chemin) : base_(chemin, TBase::TMode::LectureSeule) {}
+TLecture::TLecture(const std::string& chemin, std::shared_ptr<const THorloge> horloge)
+    : base_(chemin, TBase::TMode::LectureSeule), horloge_(std::move(horloge)) {
+  VerifieVersion(base_);
+}
+
+int64_t TLecture::Maintenant() const { return Microsecondes(horloge_->Date()); }
 
 std::vector<TMarche> TLecture::Marches() {
   std::vector<TMarche> marches;
-  TRequete r(base_, std::string(kColonnesMarche) + " ORDER BY debut DESC, id DESC");
+  TRequete r(base_, sql::kMarches);
   const int64_t maintenant = Maintenant();
   while (r.Pas()) marches.push_back(LitMarche(r, maintenant));
   return marches;
 }
 
 std::optional<TMarche> TLecture::Marche(int64_t id) {
-  TRequete r(base_, std::string(kColonnesMarche) + " WHERE id = ?");
+  TRequete r(base_, sql::kMarche);
   r.Lie(1, id);
   if (!r.Pas()) return std::nullopt;
   return LitMarche(r, Maintenant());
@@ -47,7 +49,7 @@ std::optional<TMarche> TLecture::Marche(int64_t id) {
 
 std::vector<TVoieEnregistree> TLecture::Voies(int64_t id) {
   std::vector<TVoieEnregistree> voies;
-  TRequete r(base_, "SELECT genre, indice, nom FROM voies WHERE marche = ? ORDER BY genre, indice");
+  TRequete r(base_, sql::kVoies);
   r.Lie(1, id);
   while (r.Pas()) {
     const int64_t genre = r.Entier(0), indice = r.Entier(1);
@@ -61,16 +63,15 @@ std::vector<TVoieEnregistree> TLecture::Voies(int64_t id) {
 
 std::vector<TFormuleDatee> TLecture::Formules(int64_t id) {
   std::vector<TFormuleDatee> formules;
-  TRequete r(base_,
-             "SELECT instant, indice, texte FROM formules WHERE marche = ? ORDER BY instant, rowid");
+  TRequete r(base_, sql::kFormules);
   r.Lie(1, id);
   while (r.Pas()) formules.push_back({r.Entier(0), static_cast<int>(r.Entier(1)), r.Texte(2)});
   return formules;
 }
 
 bool TLecture::Bornes(int64_t id, int64_t& debut, int64_t& fin) {
-  TRequete premier(base_, "SELECT instant FROM tics WHERE marche = ? ORDER BY n LIMIT 1");
-  TRequete dernier(base_, "SELECT instant FROM tics WHERE marche = ? ORDER BY n DESC LIMIT 1");
+  TRequete premier(base_, sql::kPremierTic);
+  TRequete dernier(base_, sql::kDernierTic);
   if (!premier.Lie(1, id).Pas() || !dernier.Lie(1, id).Pas()) return false;
   debut = premier.Entier(0);
   fin = std::max(dernier.Entier(0), debut);
@@ -80,7 +81,7 @@ bool TLecture::Bornes(int64_t id, int64_t& debut, int64_t& fin) {
 int64_t TLecture::Parcourt(int64_t id,
                            const std::function<bool(int64_t, const monitor::TReleve&)>& f,
                            int64_t apres) {
-  TRequete r(base_, "SELECT n, instant, valeurs FROM tics WHERE marche = ? AND n > ? ORDER BY n");
+  TRequete r(base_, sql::kTics);
   r.Lie(1, id).Lie(2, apres);
   int64_t parcourus = 0;
   while (r.Pas()) {

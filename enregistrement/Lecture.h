@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Voies.h"
+#include "enregistrement/Horloge.h"
 #include "enregistrement/Sqlite.h"
 #include "monitor/Releve.h"
 
@@ -38,8 +40,10 @@ struct TFormuleDatee {
 
 class TLecture {
  public:
-  // Lève TErreurSqlite si le fichier ne peut être lu.
-  explicit TLecture(const std::string& chemin);
+  // Lève TErreurSqlite si le fichier ne peut être lu, TSchemaPlusRecent (Schema.h) s'il vient
+  // d'un Lumo plus récent ; un fichier plus ancien se lit tel quel. L'horloge dit si une marche
+  // est encore en cours.
+  explicit TLecture(const std::string& chemin, std::shared_ptr<const THorloge> horloge = HorlogeSysteme());
 
   // Les marches, de la plus récente à la plus ancienne.
   std::vector<TMarche> Marches();
@@ -54,7 +58,10 @@ class TLecture {
                    int64_t apres = 0);
 
  private:
+  int64_t Maintenant() const;
+
   TBase base_;
+  std::shared_ptr<const THorloge> horloge_;
 };
 
 }  // namespace enregistrement

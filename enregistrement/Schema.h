@@ -2,27 +2,45 @@
 // (UTC). Une ligne de `tics` par tic, ses valeurs serrées (enregistrement/Paquet.h).
 //
 //   marches   id, debut, fin (NULL : en cours, ou interrompue), vu (dernier commit), pilote,
-//             detail, tics (nombre)
+//             detail, tics (nombre) ; index sur debut (la liste, la rétention)
 //   voies     (marche, genre, indice) → nom ; genre 0 à 3 : EA, SA, EB, SB
 //   formules  marche, instant, indice (EA), texte : la formule de départ puis chaque changement
 //   tics      (marche, n) → instant, valeurs
+//
+// La version du fichier est son user_version ; son application_id le dit de Lumo. Chaque
+// version a son étape (Schema.cpp) : l'étape k mène un fichier de la version k à k + 1 ; un
+// fichier plus ancien monte de toutes les siennes en une transaction. Un fichier plus récent
+// n'est ni écrit ni lu.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 
+#include "enregistrement/Sqlite.h"
+
 namespace enregistrement {
 
-class TBase;
-
-inline constexpr int kVersionSchema = 1;
+inline constexpr int kVersionSchema = 2;
+inline constexpr int32_t kApplicationLumo = 0x4c756d6f;  // « Lumo »
 // Une marche dont la fin n'est pas écrite est en cours tant que son programme la revoit
 // (un commit par seconde) ; au-delà, elle a été interrompue (programme tué, machine arrêtée).
 inline constexpr int64_t kEnCoursUs = 5'000'000;
+inline constexpr const char* kRaisonPlusRecente = "fichier écrit par une version plus récente de Lumo";
 
-// Crée les tables d'une base neuve (journal WAL, nettoyage incrémental) ; vérifie la version
-// d'une base existante : faux si elle vient d'un Lumo plus récent.
+// Un fichier d'un Lumo plus récent, que les lecteurs refusent plutôt que de le lire de travers.
+class TSchemaPlusRecent : public TErreurSqlite {
+ public:
+  explicit TSchemaPlusRecent(int64_t version);
+  int64_t version;
+};
+
+// Version du fichier : 0 pour un fichier vide.
+int64_t VersionFichier(TBase& base);
+// Crée les tables d'une base neuve (journal WAL, nettoyage incrémental) ou monte une base
+// existante à kVersionSchema ; faux, sans rien y écrire, si elle vient d'un Lumo plus récent.
 bool PrepareSchema(TBase& base);
+// Pour les lecteurs : lève TSchemaPlusRecent si le fichier vient d'un Lumo plus récent.
+void VerifieVersion(TBase& base);
 
 int64_t Microsecondes(std::chrono::system_clock::time_point instant);
 std::chrono::system_clock::time_point Instant(int64_t microsecondes);

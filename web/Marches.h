@@ -10,6 +10,7 @@
 //   "duree":s,"tics":…,"largeur":N,"voies":[{"genre":"EA","indice":0,"nom":"…","min":[…N],
 //   "max":[…N]}]}, null pour une colonne sans point ; N de 1 à 4000 (800 sans le paramètre) ;
 //   de et a (µs depuis 1970) bornent la plage, pour un zoom.
+// Un fichier d'un Lumo plus récent n'est pas lu : chaque route répond 409 en le disant.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "enregistrement/Schema.h"
 #include "web/Documents.h"
 #include "web/Http.h"
 #include "web/Jeton.h"
@@ -98,11 +99,17 @@ TReponse TRoutes::Reponds(const TRequete& requete) {
 TReponse TRoutes::Marches(const TRequete& requete, std::string_view chemin, bool tete, bool garde) {
   constexpr std::string_view kJson = "application/json; charset=utf-8";
   if (enregistrements_.empty()) return Fixe(404, kTexte, "Aucun enregistrement.\n", tete, garde);
+  // Un fichier d'un Lumo plus récent n'est pas lu de travers : il est refusé, en le disant.
+  auto plusRecent = [&](const enregistrement::TSchemaPlusRecent& e) {
+    return Fixe(409, kTexte, std::string("Enregistrements illisibles : ") + e.what() + ".\n", tete, garde);
+  };
   // « /api/marches », ou « /api/marches/ID » suivi de rien, de « /historique.csv » ou de « /apercu ».
   std::string_view reste = chemin.substr(std::string_view("/api/marches").size());
   if (reste.empty()) {
     try {
       return Fixe(200, kJson, JsonMarches(enregistrement::TLecture(enregistrements_).Marches()), tete, garde);
+    } catch (const enregistrement::TSchemaPlusRecent& e) {
+      return plusRecent(e);
     } catch (const enregistrement::TErreurSqlite&) {
       // Pas encore de fichier, ou illisible : aucune marche à montrer.
       return Fixe(200, kJson, JsonMarches({}), tete, garde);
@@ -140,6 +147,8 @@ TReponse TRoutes::Marches(const TRequete& requete, std::string_view chemin, bool
       if (!tete) reponse.tableau = std::make_unique<TTableauMarche>(enregistrements_, marche);
       return reponse;
     }
+  } catch (const enregistrement::TSchemaPlusRecent& e) {
+    return plusRecent(e);
   } catch (const enregistrement::TErreurSqlite&) {
     return Fixe(503, kTexte, "Enregistrements illisibles pour l'instant.\n", tete, garde);
   }

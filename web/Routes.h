@@ -5,7 +5,8 @@
 //                         « ?depuis=N », rejoue d'abord les relevés gardés après N ; sans eux le
 //                         flux part du tic suivant. Au-delà du nombre de flux permis : 503.
 //   /api/historique.csv   l'historique de la marche en cours (TableauCsv.h), en pièce jointe
-//   /api/marches…         les marches enregistrées (Marches.h) ; 404 sans enregistrement
+//   /api/marches…         les marches enregistrées (Marches.h) ; 404 sans enregistrement, 409
+//                         pour un fichier d'un Lumo plus récent
 // Sans le jeton : 403, quelle que soit la méthode ou la route. Hors GET et HEAD : 405. Rien
 // n'est compressé, et Range est ignoré : une réponse n'est jamais plus grande que son document.
 #pragma once

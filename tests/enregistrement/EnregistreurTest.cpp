@@ -169,12 +169,14 @@ TEST_F(Enregistrement, DeuxProgrammesDansLeMemeFichierNePerdentAucunTic) {
     r.periode = std::chrono::milliseconds(20);
     TEnregistreur e(r);
     e.Decris(Description(1, detail));
+    // Un commit tous les dix tics : les deux fils d'écriture se disputent le fichier.
     for (int n = 1; n <= kTics; ++n) {
       e.Ajoute(Releve(n));
-      if (n % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (n % 10 == 0) e.Vide();
     }
     e.Vide();
-    EXPECT_FALSE(e.Message()) << *e.Message();
+    const std::optional<std::string> message = e.Message();
+    EXPECT_FALSE(message) << *message;
   };
   std::thread a(programme, "boîte A"), b(programme, "boîte B");
   a.join();

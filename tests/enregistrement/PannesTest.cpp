@@ -17,9 +17,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
+#include <memory>
 #include <vector>
 
+#include "HorlogeEssai.h"
 #include "Marches.h"
 #include "enregistrement/Enregistreur.h"
 #include "enregistrement/Lecture.h"
@@ -29,12 +30,13 @@
 
 namespace {
 
+using enregistrement::TBilan;
 using enregistrement::TEnregistreur;
 using essais::Description;
 using essais::Releve;
+using essais::THorlogeEssai;
 using enregistrement::TLecture;
 using enregistrement::TReglages;
-using Horloge = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 int64_t TicsEnregistres(const std::string& base) {
@@ -44,8 +46,10 @@ int64_t TicsEnregistres(const std::string& base) {
   return tics;
 }
 
-// Tué pendant qu'il enregistre : après la relance, la marche est là avec chaque tic ajouté
-// plus d'une seconde (et demie : le commit en cours) avant le coup.
+// Tué pendant qu'il enregistre : après la relance, la marche est là avec chaque tic que le fil
+// d'écriture avait écrit avant le coup. L'enfant ajoute dix tics, attend le commit qui les
+// contient (le fil le fait de lui-même, à sa période d'une seconde), le dit au parent, et
+// recommence ; le parent le tue après le troisième, dix tics encore en file.
 TEST(Pannes, UnProgrammeTueNePerdQueLaDerniereSeconde) {
   support::DossierTemporaire dossier;
   const std::string base = dossier.Chemin("enregistrements.sqlite");
@@ -61,29 +65,27 @@ TEST(Pannes, UnProgrammeTueNePerdQueLaDerniereSeconde) {
     e.Decris(Description(1));
     for (int n = 1;; ++n) {
       e.Ajoute(Releve(n));
-      if (::write(tube[1], &n, sizeof n) != sizeof n) ::_exit(1);
-      std::this_thread::sleep_for(50ms);
+      if (n % 10 != 0) continue;
+      const int64_t ecrits = e.Attends([n](const TBilan& b) { return b.tics >= n || b.panne; }).tics;
+      if (::write(tube[1], &ecrits, sizeof ecrits) != sizeof ecrits) ::_exit(1);
     }
   }
   ::close(tube[1]);
-  std::vector<std::pair<int, Horloge::time_point>> ajoutes;
-  const auto fin = Horloge::now() + 3500ms;
-  while (Horloge::now() < fin) {
+  // Le dernier nombre de tics que l'enfant a dit écrits ; une attente bornée, au cas où il
+  // n'écrirait plus rien.
+  int64_t attendus = 0;
+  while (attendus < 30) {
     pollfd attente{tube[0], POLLIN, 0};
-    if (::poll(&attente, 1, 50) <= 0) continue;
-    int n = 0;
-    if (::read(tube[0], &n, sizeof n) != sizeof n) break;
-    ajoutes.emplace_back(n, Horloge::now());
+    if (::poll(&attente, 1, 30'000) <= 0) break;
+    int64_t ecrits = 0;
+    if (::read(tube[0], &ecrits, sizeof ecrits) != sizeof ecrits) break;
+    attendus = ecrits;
   }
   ::kill(enfant, SIGKILL);
-  const auto tue = Horloge::now();
   int statut = 0;
   ::waitpid(enfant, &statut, 0);
   ::close(tube[0]);
   ASSERT_TRUE(WIFSIGNALED(statut));
-  int attendus = 0;
-  for (const auto& [n, quand] : ajoutes)
-    if (quand <= tue - 1500ms) attendus = n;
   ASSERT_GT(attendus, 20);
 
   EXPECT_GE(TicsEnregistres(base), attendus);
@@ -105,31 +107,39 @@ TEST(Pannes, UnProgrammeTueNePerdQueLaDerniereSeconde) {
 }
 
 // Pendant la panne, le message une seule fois ; les tics attendent dans la file ; la panne
-// finie, tous sont écrits.
-void ReprendApresLaPanne(TEnregistreur& e, const std::function<void()>& repare,
+// finie, tous sont écrits. Le fil ne passe qu'aux Vide (période d'une heure) ; l'horloge
+// avancée d'une reprise, chaque passage réessaie, et rate sans rien dire.
+TReglages ReglagesPanne(const std::string& chemin, const std::shared_ptr<THorlogeEssai>& horloge) {
+  TReglages r;
+  r.chemin = chemin;
+  r.periode = 1h;
+  r.horloge = horloge;
+  return r;
+}
+
+void ReprendApresLaPanne(TEnregistreur& e, THorlogeEssai& horloge, const std::function<void()>& repare,
                          const std::string& base) {
   e.Decris(Description(1));
   for (int n = 1; n <= 5; ++n) e.Ajoute(Releve(n));
   e.Vide();
   const std::optional<std::string> premier = e.Message();
-  // D'autres essais échouent pendant ce temps (la reprise est réessayée toutes les 50 ms).
+  const uint64_t essais = e.Bilan().essais;
   for (int n = 6; n <= 10; ++n) {
     e.Ajoute(Releve(n));
-    std::this_thread::sleep_for(60ms);
+    horloge.Avance(TReglages().reprise);
     e.Vide();
   }
   const bool second = e.Message().has_value();
+  const uint64_t rates = e.Bilan().essais - essais;
   repare();
-  for (int essai = 0; essai < 100 && !std::filesystem::exists(base + "-wal"); ++essai) {
-    std::this_thread::sleep_for(20ms);
-    e.Vide();
-  }
+  horloge.Avance(TReglages().reprise);
+  e.Vide();
   e.Ajoute(Releve(11));
-  std::this_thread::sleep_for(100ms);
   e.Vide();
   const std::optional<std::string> repris = e.Message();
-  std::fprintf(stderr, "message=%s|second=%d|tics=%lld|repris=%s\n", premier ? premier->c_str() : "aucun",
-               second, static_cast<long long>(TicsEnregistres(base)), repris ? repris->c_str() : "aucun");
+  std::fprintf(stderr, "message=%s|second=%d|tics=%lld|repris=%s|essais=%llu\n", premier ? premier->c_str() : "aucun",
+               second, static_cast<long long>(TicsEnregistres(base)), repris ? repris->c_str() : "aucun",
+               static_cast<unsigned long long>(rates));
   std::exit(0);
 }
 
@@ -143,16 +153,13 @@ TEST(Pannes, DossierEnLectureSeuleUnMessagePuisLaReprise) {
   EXPECT_EXIT(
       {
         if (support::EnRoot()) support::DevientUtilisateur(support::kNobody, support::kNogroup);
-        TReglages r;
-        r.chemin = sous + "/enregistrements.sqlite";
-        r.periode = 20ms;
-        r.reprise = 50ms;
-        TEnregistreur e(r);
-        ReprendApresLaPanne(e, [&] { ::chmod(sous.c_str(), 0755); }, r.chemin);
+        const auto horloge = THorlogeEssai::Cree();
+        TEnregistreur e(ReglagesPanne(sous + "/enregistrements.sqlite", horloge));
+        ReprendApresLaPanne(e, *horloge, [&] { ::chmod(sous.c_str(), 0755); }, e.Chemin());
       },
       ::testing::ExitedWithCode(0),
       "message=Enregistrement suspendu : fichier ou dossier en lecture seule ou inaccessible "
-      "\\(.*lecture-seule/enregistrements.sqlite\\).*\\|second=0\\|tics=11\\|repris=aucun");
+      "\\(.*lecture-seule/enregistrements.sqlite\\).*\\|second=0\\|tics=11\\|repris=aucun\\|essais=5");
 }
 
 TEST(Pannes, DisquePleinUnMessagePuisLaReprise) {
@@ -160,19 +167,17 @@ TEST(Pannes, DisquePleinUnMessagePuisLaReprise) {
   const std::string base = dossier.Chemin("enregistrements.sqlite");
   EXPECT_EXIT(
       {
-        TReglages r;
-        r.chemin = base;
-        r.periode = 20ms;
-        r.reprise = 50ms;
+        const auto horloge = THorlogeEssai::Cree();
+        TReglages r = ReglagesPanne(base, horloge);
         r.fileMax = 8;  // la file n'en garde que huit : les plus anciens partent, et c'est dit
         TEnregistreur e(r);
         // Plus un octet de plus dans aucun fichier : la base, son journal.
         support::SansPlaceDansLesFichiers();
-        ReprendApresLaPanne(e, support::PlaceRendue, base);
+        ReprendApresLaPanne(e, *horloge, support::PlaceRendue, base);
       },
       ::testing::ExitedWithCode(0),
       "message=Enregistrement suspendu : disque plein .*\\|second=0\\|tics=9\\|"
-      "repris=L'enregistrement a repris ; 2 tics de la panne n'ont pu être gardés.");
+      "repris=L'enregistrement a repris ; 2 tics de la panne n'ont pu être gardés.\\|essais=5");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "BancWeb.h"
 #include "enregistrement/Enregistreur.h"
+#include "enregistrement/Schema.h"
+#include "enregistrement/Sqlite.h"
 #include "support/DossierTemporaire.h"
 
 namespace {
@@ -106,6 +108,37 @@ TEST_F(SansEnregistrement, LesMarchesSontIntrouvables) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 404);
   EXPECT_EQ(r->body, "Aucun enregistrement.\n");
+}
+
+// Un fichier d'un Lumo plus récent : chaque route le dit, aucune ne le lit de travers ni ne
+// l'écrit.
+class FichierPlusRecent : public essais::BancWeb {
+ protected:
+  void SetUp() override {
+    {
+      enregistrement::TBase base(dossier.Chemin("enregistrements.sqlite"), enregistrement::TBase::TMode::Ecriture);
+      base.Execute("CREATE TABLE marches (id INTEGER PRIMARY KEY, futur BLOB); INSERT INTO marches VALUES (1, x'00')");
+      base.Execute("PRAGMA user_version = " + std::to_string(enregistrement::kVersionSchema + 1));
+    }
+    BancWeb::SetUp();
+    serveur.Arrete();
+    serveur.FixeEnregistrements(dossier.Chemin("enregistrements.sqlite"));
+    ASSERT_TRUE(serveur.Demarre());
+    port = serveur.Port();
+  }
+
+  support::DossierTemporaire dossier;
+};
+
+TEST_F(FichierPlusRecent, ChaqueRouteLeDit) {
+  const std::string octets = dossier.Lit("enregistrements.sqlite");
+  for (const char* route : {"/api/marches", "/api/marches/1", "/api/marches/1/apercu", "/api/marches/1/historique.csv"}) {
+    const httplib::Result r = Get(Avec(route));
+    ASSERT_TRUE(r) << route;
+    EXPECT_EQ(r->status, 409) << route;
+    EXPECT_EQ(r->body, "Enregistrements illisibles : fichier écrit par une version plus récente de Lumo.\n") << route;
+  }
+  EXPECT_EQ(dossier.Lit("enregistrements.sqlite"), octets);
 }
 
 }  // namespace

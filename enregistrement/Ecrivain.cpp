@@ -1,0 +1,91 @@
+#include "enregistrement/Ecrivain.h"
+
+#include "enregistrement/Paquet.h"
+#include "enregistrement/Requetes.h"
+#include "enregistrement/Schema.h"
+#include "enregistrement/Sqlite.h"
+
+namespace enregistrement {
+
+void TEcrivain::Ecrit(TBase& base, const std::vector<TElement>& lot, int64_t maintenant) {
+  for (const TElement& e : lot) {
+    if (const auto* d = std::get_if<TDescriptionDatee>(&e))
+      Note(base, *d);
+    else
+      NoteTic(base, std::get<monitor::TReleve>(e));
+  }
+  if (etat_.marche != 0)
+    TRequete(base, sql::kMarcheVue).Lie(1, maintenant).Lie(2, etat_.tics).Lie(3, etat_.marche).Pas();
+}
+
+void TEcrivain::Retrouve(TBase& base) {
+  if (etat_.marche == 0) return;
+  TRequete existe(base, sql::kMarcheExiste);
+  if (!existe.Lie(1, etat_.marche).Pas()) Recommence();
+}
+
+void TEcrivain::Recommence() {
+  etat_.marche = 0;
+  etat_.tics = 0;
+}
+
+void TEcrivain::Finit(TBase& base, int64_t maintenant) {
+  if (etat_.marche == 0) return;
+  TRequete(base, sql::kFinitMarche).Lie(1, maintenant).Lie(2, etat_.tics).Lie(3, etat_.marche).Pas();
+}
+
+void TEcrivain::Note(TBase& base, const TDescriptionDatee& d) {
+  const bool nouvelle =
+      !etat_.description || etat_.description->description.chargement != d.description.chargement;
+  if (nouvelle) {
+    Finit(base, Microsecondes(d.instant));
+    etat_.description = d;
+    Recommence();
+    CommenceMarche(base);
+    return;
+  }
+  etat_.description->description = d.description;
+  if (etat_.marche == 0) return CommenceMarche(base);
+  TRequete ajoute(base, sql::kAjouteFormule);
+  for (const monitor::TVoieDecrite& v : d.description.voies) {
+    if (v.genre != common::TGenre::EA || etat_.formules[v.indice] == v.formule) continue;
+    etat_.formules[v.indice] = v.formule;
+    ajoute.Lie(1, etat_.marche).Lie(2, Microsecondes(d.instant)).Lie(3, int64_t{v.indice}).Lie(4, v.formule);
+    ajoute.Pas();
+    ajoute.Remet();
+  }
+}
+
+void TEcrivain::CommenceMarche(TBase& base) {
+  const TDescriptionDatee& d = *etat_.description;
+  const int64_t debut = Microsecondes(d.instant);
+  TRequete(base, sql::kCommenceMarche).Lie(1, debut).Lie(2, d.description.pilote).Lie(3, d.description.detail).Pas();
+  etat_.marche = base.DernierId();
+  TRequete voie(base, sql::kAjouteVoie);
+  TRequete formule(base, sql::kAjouteFormule);
+  etat_.formules.clear();
+  for (const monitor::TVoieDecrite& v : d.description.voies) {
+    voie.Lie(1, etat_.marche).Lie(2, int64_t{static_cast<int>(v.genre)}).Lie(3, int64_t{v.indice}).Lie(4, v.nom);
+    voie.Pas();
+    voie.Remet();
+    if (v.genre != common::TGenre::EA) continue;
+    etat_.formules[v.indice] = v.formule;
+    formule.Lie(1, etat_.marche).Lie(2, debut).Lie(3, int64_t{v.indice}).Lie(4, v.formule);
+    formule.Pas();
+    formule.Remet();
+  }
+}
+
+void TEcrivain::NoteTic(TBase& base, const monitor::TReleve& r) {
+  if (!etat_.description) return;  // aucun chargement encore
+  if (etat_.marche == 0) CommenceMarche(base);
+  const std::vector<uint8_t> valeurs = Serre(r);
+  TRequete(base, sql::kAjouteTic)
+      .Lie(1, etat_.marche)
+      .Lie(2, ++etat_.tics)
+      .Lie(3, Microsecondes(r.instant))
+      .LieBlob(4, valeurs)
+      .Pas();
+}
+
+}  // namespace enregistrement

@@ -1,0 +1,43 @@
+// Chaque instruction SQL de l'enregistrement, écrite une fois : le fil d'écriture, la
+// rétention et les lecteurs les prennent ici. Schéma et versions : Schema.h.
+#pragma once
+
+namespace enregistrement::sql {
+
+// --- Écriture d'une marche.
+inline constexpr const char* kCommenceMarche =
+    "INSERT INTO marches (debut, vu, pilote, detail) VALUES (?1, ?1, ?2, ?3)";
+inline constexpr const char* kAjouteVoie = "INSERT INTO voies (marche, genre, indice, nom) VALUES (?, ?, ?, ?)";
+inline constexpr const char* kAjouteFormule =
+    "INSERT INTO formules (marche, instant, indice, texte) VALUES (?, ?, ?, ?)";
+inline constexpr const char* kAjouteTic = "INSERT INTO tics (marche, n, instant, valeurs) VALUES (?, ?, ?, ?)";
+// Le dernier commit de la marche (elle est en cours tant qu'il est récent), et ses tics.
+inline constexpr const char* kMarcheVue = "UPDATE marches SET vu = ?, tics = ? WHERE id = ?";
+// Fin d'une marche : vue pour la dernière fois à sa fin.
+inline constexpr const char* kFinitMarche = "UPDATE marches SET fin = ?1, vu = ?1, tics = ?2 WHERE id = ?3";
+inline constexpr const char* kMarcheExiste = "SELECT 1 FROM marches WHERE id = ?";
+
+// --- Rétention : la plus ancienne marche qui n'est ni la sienne ni en cours ailleurs, puis
+// ses lignes.
+inline constexpr const char* kPlusAncienne =
+    "SELECT id FROM marches WHERE id <> ? AND NOT (fin IS NULL AND vu > ?) ORDER BY debut, id LIMIT 1";
+inline constexpr const char* kEfface[] = {
+    "DELETE FROM tics WHERE marche = ?", "DELETE FROM voies WHERE marche = ?",
+    "DELETE FROM formules WHERE marche = ?", "DELETE FROM marches WHERE id = ?"};
+
+// --- Lecture.
+inline constexpr const char* kMarches =
+    "SELECT id, debut, fin, vu, pilote, detail, tics FROM marches ORDER BY debut DESC, id DESC";
+inline constexpr const char* kMarche = "SELECT id, debut, fin, vu, pilote, detail, tics FROM marches WHERE id = ?";
+inline constexpr const char* kVoies = "SELECT genre, indice, nom FROM voies WHERE marche = ? ORDER BY genre, indice";
+inline constexpr const char* kFormules =
+    "SELECT instant, indice, texte FROM formules WHERE marche = ? ORDER BY instant, rowid";
+inline constexpr const char* kPremierTic = "SELECT instant FROM tics WHERE marche = ? ORDER BY n LIMIT 1";
+inline constexpr const char* kDernierTic = "SELECT instant FROM tics WHERE marche = ? ORDER BY n DESC LIMIT 1";
+inline constexpr const char* kTics = "SELECT n, instant, valeurs FROM tics WHERE marche = ? AND n > ? ORDER BY n";
+
+// --- Version du fichier.
+inline constexpr const char* kVersion = "PRAGMA user_version";
+inline constexpr const char* kApplication = "PRAGMA application_id";
+
+}  // namespace enregistrement::sql
