@@ -177,13 +177,13 @@ TEST_F(Attaques, LeTableauNEstJamaisCompresseEtCouteUnPeuDeProcesseur) {
 TEST_F(Attaques, RangeNeMultipliePasLesReponses) {
   std::string plages = "bytes=0-";
   while (plages.size() < 7000) plages += ",0-";
-  const web::TFichierPage* script = web::FichierPage("page.js");
+  const web::TFichierPage* script = web::FichierPage("direct.js");
   ASSERT_NE(script, nullptr);
-  const httplib::Result avec = Get(Avec("/page.js"), {{"Range", plages}});
+  const httplib::Result avec = Get(Avec("/direct.js"), {{"Range", plages}});
   ASSERT_TRUE(avec);
   EXPECT_EQ(avec->status, 200);
   EXPECT_EQ(avec->body.size(), script->contenu.size());
-  const httplib::Result sans = Get("/page.js", {{"Range", plages}});
+  const httplib::Result sans = Get("/direct.js", {{"Range", plages}});
   ASSERT_TRUE(sans);
   EXPECT_EQ(sans->status, 403);
   EXPECT_LT(sans->body.size(), 1024u);

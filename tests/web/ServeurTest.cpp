@@ -33,7 +33,7 @@ TEST_F(Serveur, ToutChemimSansLeBonJetonEstRefuseAvecLuiIlEstServi) {
   Charge("simulateur");
   Tic();
   const std::string jeton = serveur.Jeton();
-  const char* chemins[] = {"/", "/page.js", "/page.css", "/api/voies", "/api/historique.csv", "/inconnu"};
+  const char* chemins[] = {"/", "/direct.js", "/page.css", "/api/voies", "/api/historique.csv", "/inconnu"};
   const struct {
     const char* cas;
     std::string suffixe;
@@ -132,15 +132,20 @@ TEST_F(Serveur, LaPageEstCelleDesSourcesAvecLeJetonDansSesAdresses) {
   const struct {
     const char* chemin;
     const char* type;
-  } fichiers[] = {{"page.js", "text/javascript; charset=utf-8"}, {"page.css", "text/css; charset=utf-8"}};
+  } fichiers[] = {{"requetes.js", "text/javascript; charset=utf-8"}, {"trace.js", "text/javascript; charset=utf-8"},
+                  {"direct.js", "text/javascript; charset=utf-8"}, {"marches.js", "text/javascript; charset=utf-8"},
+                  {"vues.js", "text/javascript; charset=utf-8"}, {"page.css", "text/css; charset=utf-8"}};
   for (const auto& f : fichiers) {
+    SCOPED_TRACE(f.chemin);
     const httplib::Result r = Get(Avec(std::string("/") + f.chemin));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->get_header_value("Content-Type"), f.type);
     EXPECT_EQ(r->body, LitSource(std::string("web/page/") + f.chemin));
+    // La page les demande tous, avec le jeton.
+    EXPECT_NE(attendue.find(std::string("=\"") + f.chemin + "?jeton=" + serveur.Jeton() + "\""), std::string::npos);
   }
   // Le point du nom n'est pas un joker.
-  EXPECT_EQ(Get(Avec("/pageXjs"))->status, 404);
+  EXPECT_EQ(Get(Avec("/directXjs"))->status, 404);
 }
 
 TEST_F(Serveur, LEcouteEstLocaleSaufPartage) {
