@@ -203,7 +203,9 @@ void BM_DelaiTicEvenement(benchmark::State& etat) {
 }
 BENCHMARK(BM_DelaiTicEvenement)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-// Téléchargement du tableau CSV d'une heure de simulateur par HTTP.
+// Téléchargement du tableau CSV d'une heure de simulateur par HTTP, demandé compressé comme par
+// un navigateur (le serveur ne compresse jamais : Brotli au plus haut niveau en coûtait 3 s) ;
+// processeur du programme entier, fil du serveur compris, par téléchargement.
 void BM_TableauHeure(benchmark::State& etat) {
   TBanc banc;
   banc.Branche();
@@ -211,11 +213,19 @@ void BM_TableauHeure(benchmark::State& etat) {
   web::TServeur serveur(banc.historique);
   serveur.Demarre();
   httplib::Client client("127.0.0.1", serveur.Port());
+  const auto processeur = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
   std::size_t octets = 0;
+  const double avant = processeur();
   for (auto _ : etat) {
-    const httplib::Result r = client.Get("/api/historique.csv?jeton=" + serveur.Jeton());
+    const httplib::Result r = client.Get("/api/historique.csv?jeton=" + serveur.Jeton(),
+                                         {{"Accept-Encoding", "gzip, deflate, br, zstd"}});
     octets = r ? r->body.size() : 0;
   }
+  etat.counters["processeur_ms"] = (processeur() - avant) / static_cast<double>(etat.iterations());
   etat.counters["octets"] = static_cast<double>(octets);
 }
 BENCHMARK(BM_TableauHeure)->Iterations(5)->Unit(benchmark::kMillisecond);

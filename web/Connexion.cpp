@@ -44,11 +44,13 @@ void TConnexion::Ferme() {
   if (fermee_) return;
   fermee_ = true;
   phase_ = TPhase::Fin;
+  // La place d'un flux se libère avant que le client ne voie la fin : qui la voit peut la
+  // reprendre.
+  flux_.reset();
+  tableau_.reset();
   error_code ignore;
   prise_.close(ignore);
   echeance_.cancel();
-  flux_.reset();  // sa place se libère aussitôt
-  tableau_.reset();
 }
 
 void TConnexion::Reveil() {

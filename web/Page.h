@@ -8,7 +8,7 @@
 namespace web {
 
 struct TFichierPage {
-  std::string_view nom;      // « index.html », « page.js », « page.css »
+  std::string_view nom;      // « index.html », « direct.js », « page.css »
   std::string_view type;     // type de contenu servi
   std::string_view contenu;
 };

@@ -1,5 +1,5 @@
 // Réponses du serveur, sans prise : le jeton d'abord, puis la lecture seule, puis la route.
-//   /                     la page (index.html, page.js, page.css embarqués)
+//   /                     la page (index.html, ses scripts et page.css embarqués)
 //   /api/voies            voies de la marche en cours et dernières valeurs (Documents.h)
 //   /api/flux             Server-Sent Events (Flux.h). L'en-tête Last-Event-ID, sinon
 //                         « ?depuis=N », rejoue d'abord les relevés gardés après N ; sans eux le

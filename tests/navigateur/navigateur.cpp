@@ -10,6 +10,7 @@
 // Usage : navigateur <dossier des pilotes>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -130,9 +131,14 @@ int main(int argc, char** argv) {
   fenetre.Tape(0, "3");
   fenetre.Tape(1, "-4");
 
-  // Le fil du panneau : un tic toutes les 200 ms ; les textes montrés, notés par relevé.
+  // Le fil du panneau : un tic toutes les 200 ms (la cadence du programme) ; les textes
+  // montrés, notés par relevé, et les tics passés depuis que la page suit le flux.
+  web::TServeur serveur(historique);
+  const std::optional<std::string> adresse = serveur.Demarre();
   std::mutex verrou;
+  std::condition_variable change;
   std::map<uint64_t, std::vector<std::string>> montres;
+  int ticsSuivis = 0;
   std::atomic<bool> fin{false};
   auto tic = [&] {
     panneau.Timer1Timer();
@@ -140,6 +146,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) textes.push_back(Virgule(fenetre.Voie(common::TGenre::EA, i).valeur));
     std::lock_guard<std::mutex> garde(verrou);
     montres[historique.Dernier().entrees.at(0).numero] = textes;
+    if (serveur.ClientsFlux() > 0) ++ticsSuivis;
+    change.notify_all();
   };
   for (int k = 0; k < 25; ++k) tic();  // cinq secondes d'historique déjà là
   std::thread fil([&] {
@@ -149,8 +157,6 @@ int main(int argc, char** argv) {
     }
   });
 
-  web::TServeur serveur(historique);
-  const std::optional<std::string> adresse = serveur.Demarre();
   std::string dom;
   std::thread navigateur;
   if (adresse) {
@@ -160,12 +166,12 @@ int main(int argc, char** argv) {
                   erreurs, statut);
     });
   }
-  // La page suit le flux : quelques tics en direct, puis tout s'arrête.
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (adresse && serveur.ClientsFlux() == 0 && std::chrono::steady_clock::now() < limite)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const bool suivi = serveur.ClientsFlux() > 0;
-  if (suivi) std::this_thread::sleep_for(std::chrono::seconds(2));
+  // La page suit le flux : dix tics en direct, puis tout s'arrête.
+  bool suivi = false;
+  if (adresse) {
+    std::unique_lock<std::mutex> garde(verrou);
+    suivi = change.wait_for(garde, std::chrono::seconds(60), [&] { return ticsSuivis >= 10; });
+  }
   fin = true;
   fil.join();
   serveur.Arrete();

@@ -1,9 +1,10 @@
 // Le serveur devant des clients hostiles, sur une vraie prise de 127.0.0.1 : lignes et
 // en-têtes sans fin, clients lents, connexions par centaines, descripteurs comptés, tableau
-// demandé compressé, Range multiplié. La mémoire, le temps et le processeur sont bornés avec de
-// larges marges : ce sont des bornes, pas des performances.
-#include <atomic>
+// demandé compressé, Range multiplié. La mémoire est bornée avec une large marge ; le temps ne
+// se mesure pas : chaque essai attend ce que fait le serveur (réponse, fermeture, échéance qu'il
+// tient lui-même). Le coût du tableau se mesure dans bench/bench_web.cpp.
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -33,22 +34,6 @@ namespace {
 using Attaques = BancWeb;
 using namespace std::chrono_literals;
 constexpr std::size_t kMio = 1024 * 1024;
-
-// Un fil d'attaque qui tourne jusqu'à la fin de l'essai, même quand une assertion l'abrège.
-class TAttaquant {
- public:
-  template <class F>
-  explicit TAttaquant(F corps) : fil_([this, corps] { corps(fin_); }) {}
-  ~TAttaquant() { Arrete(); }
-  void Arrete() {
-    fin_ = true;
-    if (fil_.joinable()) fil_.join();
-  }
-
- private:
-  std::atomic<bool> fin_{false};
-  std::thread fil_;
-};
 
 httplib::Result GetSur(int port, const std::string& chemin, const httplib::Headers& entetes = {}) {
   httplib::Client client("127.0.0.1", port);
@@ -87,34 +72,39 @@ TEST_F(Attaques, UneLigneOuDesEnTetesSansFinSontCoupesSansQueLaMemoireGrandisse)
 
 TEST_F(Attaques, DesClientsLentsNeRetiennentNiUneRequeteNiLArret) {
   web::TLimites limites;
-  limites.delaiRequete = 60s;  // les lents ne sont pas coupés pendant l'essai
+  limites.delaiRequete = std::chrono::hours(1);  // aucun lent n'est coupé par son échéance pendant l'essai
   web::TServeur serveurLent(historique, limites);
   ASSERT_TRUE(serveurLent.Demarre());
-  // Plus de clients lents que n'en aurait servi une réserve de fils, chacun avec une ligne
-  // d'en-tête toutes les 200 ms.
+  // Plus de clients lents que n'en aurait servi une réserve de fils : chacun commence sa requête,
+  // en envoie une ligne d'en-tête de plus avant la vraie requête et une après, sans la finir.
   std::vector<std::unique_ptr<TPrise>> lents;
   for (int k = 0; k < 30; ++k) {
     lents.push_back(std::make_unique<TPrise>("127.0.0.1", serveurLent.Port()));
-    ASSERT_TRUE(lents.back()->Envoie("GET /api/voies?jeton=" + serveurLent.Jeton() + " HTTP/1.1\r\n"));
+    ASSERT_TRUE(lents.back()->Envoie("GET /api/voies?jeton=" + serveurLent.Jeton() + " HTTP/1.1\r\nX-Lent: 1\r\n"));
   }
-  TAttaquant goutte([&](const std::atomic<bool>& fin) {
-    while (!fin) {
-      for (auto& p : lents) p->Envoie("X-Lent: 1\r\n");
-      std::this_thread::sleep_for(200ms);
-    }
-  });
-  std::this_thread::sleep_for(500ms);
+  // Connectée après eux : le serveur, qui accepte dans l'ordre d'arrivée, les tient déjà tous.
   const httplib::Result r = GetSur(serveurLent.Port(), "/api/voies?jeton=" + serveurLent.Jeton());
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);
-  for (auto& p : lents) EXPECT_FALSE(p->FermeeEnFace()) << "un lent a été coupé : l'essai ne prouve rien";
+  for (auto& p : lents) {
+    EXPECT_TRUE(p->Envoie("X-Lent: 2\r\n"));
+    EXPECT_FALSE(p->FermeeEnFace()) << "un lent a été coupé : l'essai ne prouve rien";
+  }
 
-  const auto debut = std::chrono::steady_clock::now();
-  serveurLent.Arrete();
-  const auto duree = std::chrono::steady_clock::now() - debut;
-  goutte.Arrete();
-  EXPECT_LT(duree, 3s) << "l'arrêt attend les clients";
-  for (auto& p : lents) EXPECT_TRUE(p->AttendsFermeture(10));
+  // Aucun lent n'a fini sa requête ni fermé : l'arrêt qui revient ne les a pas attendus. S'il les
+  // attendait, leur fermeture le libère et l'essai échoue au lieu de rester pendu.
+  std::promise<void> arret;
+  std::future<void> revenu = arret.get_future();
+  std::thread fil([&] {
+    serveurLent.Arrete();
+    arret.set_value();
+  });
+  const bool sansAttendre = revenu.wait_for(60s) == std::future_status::ready;
+  if (!sansAttendre)
+    for (auto& p : lents) p->Ferme();
+  fil.join();
+  EXPECT_TRUE(sansAttendre) << "l'arrêt attend les clients";
+  for (auto& p : lents) EXPECT_TRUE(p->AttendsFermeture(10s));
 }
 
 TEST_F(Attaques, UneRequeteDoitArriverEntiereAvantSonEcheancePasSeulementChaqueMorceau) {
@@ -123,18 +113,14 @@ TEST_F(Attaques, UneRequeteDoitArriverEntiereAvantSonEcheancePasSeulementChaqueM
   web::TServeur serveurCourt(historique, limites);
   ASSERT_TRUE(serveurCourt.Demarre());
   TPrise prise("127.0.0.1", serveurCourt.Port());
-  std::atomic<int> octets{0};
-  // Un octet toutes les 100 ms : chaque lecture arrive bien avant tout délai par lecture.
-  TAttaquant goutte([&](const std::atomic<bool>& fin) {
-    for (const char c : "GET /api/voies HTTP/1.1\r\nX-Lent: " + std::string(1000, 'x')) {
-      if (fin || !prise.Envoie(std::string(1, c))) return;
-      ++octets;
-      std::this_thread::sleep_for(100ms);
-    }
-  });
-  EXPECT_TRUE(prise.AttendsFermeture(30));
-  goutte.Arrete();
-  EXPECT_LT(octets, 200) << "coupée bien après l'échéance";
+  // Un octet, puis le suivant quand 100 ms ont passé sans que le serveur ferme : chaque morceau
+  // arrive bien avant tout délai par lecture, et la requête entière (sous la borne des en-têtes)
+  // s'étirerait sur cent fois l'échéance. Le serveur doit la couper en chemin.
+  const std::string requete = "GET /api/voies HTTP/1.1\r\nX-Lent: " + std::string(1000, 'x');
+  std::size_t envoyes = 0;
+  for (; envoyes < requete.size(); ++envoyes)
+    if (!prise.Envoie(requete.substr(envoyes, 1)) || prise.AttendsFermeture(100ms)) break;
+  EXPECT_LT(envoyes, requete.size()) << "la requête a pu arriver morceau par morceau sans fin";
 }
 
 TEST_F(Attaques, DesCentainesDeConnexionsMuettesCedentLaPlaceAUneVraieRequete) {
@@ -145,45 +131,35 @@ TEST_F(Attaques, DesCentainesDeConnexionsMuettesCedentLaPlaceAUneVraieRequete) {
     ASSERT_TRUE(muettes.back()->Connectee());
   }
   EXPECT_EQ(Get(Avec("/api/voies"))->status, 200);
-  // Au plus 32 connexions par adresse : les plus anciennes muettes ont été fermées.
-  std::size_t fermees = 0;
-  const auto limite = std::chrono::steady_clock::now() + 20s;
-  while (fermees < 168 && std::chrono::steady_clock::now() < limite) {
-    fermees = 0;
-    for (auto& p : muettes) fermees += p->FermeeEnFace();
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_GE(fermees, 168u);
+  // Au plus 32 connexions par adresse : chaque muette arrivée de trop a pris la place de la plus
+  // ancienne, qui a été fermée ; la plus récente garde la sienne.
+  for (std::size_t k = 0; k < 168; ++k) ASSERT_TRUE(muettes[k]->AttendsFermeture(10s)) << "muette " << k;
   EXPECT_FALSE(muettes.back()->FermeeEnFace()) << "la plus récente garde sa place";
 }
 
-TEST_F(Attaques, LeTableauNEstJamaisCompresseEtCouteUnPeuDeProcesseur) {
+TEST_F(Attaques, LeTableauNEstJamaisCompresse) {
   Charge("simulateur");
   Tic();
-  // Une heure de relevés.
+  // Une heure de relevés : la compresser coûtait des secondes de processeur à chaque demande.
   const monitor::TReleve releve = historique.Dernier().entrees.at(0).releve;
   while (historique.Taille() < historique.Capacite()) historique.Ajoute(releve);
-  const auto avant = support::TempsProcesseur();
   const httplib::Result r = Get(Avec("/api/historique.csv"), {{"Accept-Encoding", "gzip, deflate, br, zstd"}});
-  const auto cout = support::TempsProcesseur() - avant;
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);
   EXPECT_EQ(r->get_header_value("Content-Encoding"), "");
   EXPECT_EQ(std::count(r->body.begin(), r->body.end(), '\n'), static_cast<long>(historique.Capacite() + 1));
-  // Brotli au plus haut niveau en coûtait 3 s ; sans compression, quelques centièmes.
-  EXPECT_LT(cout, 1500ms);
 }
 
 TEST_F(Attaques, RangeNeMultipliePasLesReponses) {
   std::string plages = "bytes=0-";
   while (plages.size() < 7000) plages += ",0-";
-  const web::TFichierPage* script = web::FichierPage("page.js");
+  const web::TFichierPage* script = web::FichierPage("direct.js");
   ASSERT_NE(script, nullptr);
-  const httplib::Result avec = Get(Avec("/page.js"), {{"Range", plages}});
+  const httplib::Result avec = Get(Avec("/direct.js"), {{"Range", plages}});
   ASSERT_TRUE(avec);
   EXPECT_EQ(avec->status, 200);
   EXPECT_EQ(avec->body.size(), script->contenu.size());
-  const httplib::Result sans = Get("/page.js", {{"Range", plages}});
+  const httplib::Result sans = Get("/direct.js", {{"Range", plages}});
   ASSERT_TRUE(sans);
   EXPECT_EQ(sans->status, 403);
   EXPECT_LT(sans->body.size(), 1024u);

@@ -34,8 +34,8 @@ struct TWinsock {
 } winsock;
 void FermeNatif(TNatif p) { closesocket(p); }
 constexpr int kSansSignal = 0;
-void Delai(TNatif p, int option, int secondes) {
-  const DWORD delai = static_cast<DWORD>(secondes) * 1000;
+void Delai(TNatif p, int option, std::chrono::milliseconds duree) {
+  const DWORD delai = static_cast<DWORD>(duree.count());
   setsockopt(p, SOL_SOCKET, option, reinterpret_cast<const char*>(&delai), sizeof delai);
 }
 // Octets à lire sans attendre ; -1 : fermée en face.
@@ -50,8 +50,8 @@ int Disponible(TNatif p) {
 using TNatif = int;
 void FermeNatif(TNatif p) { ::close(p); }
 constexpr int kSansSignal = MSG_NOSIGNAL;  // une connexion coupée ne tue pas l'essai
-void Delai(TNatif p, int option, int secondes) {
-  const timeval delai{secondes, 0};
+void Delai(TNatif p, int option, std::chrono::milliseconds duree) {
+  const timeval delai{static_cast<time_t>(duree.count() / 1000), static_cast<suseconds_t>(duree.count() % 1000 * 1000)};
   setsockopt(p, SOL_SOCKET, option, &delai, sizeof delai);
 }
 int Disponible(TNatif p) {
@@ -77,7 +77,7 @@ TPrise::TPrise(const std::string& adresse, int port, int tamponReception) {
   cible.sin_port = htons(static_cast<uint16_t>(port));
   inet_pton(AF_INET, adresse.c_str(), &cible.sin_addr);
   connectee_ = ::connect(p, reinterpret_cast<const sockaddr*>(&cible), sizeof cible) == 0;
-  Delai(p, SO_SNDTIMEO, 10);
+  Delai(p, SO_SNDTIMEO, std::chrono::seconds(10));
 }
 
 TPrise::~TPrise() { Ferme(); }
@@ -111,8 +111,8 @@ std::size_t TPrise::EnvoieSansFin(std::string_view motif, std::size_t maximum) {
   return envoyes;
 }
 
-bool TPrise::AttendsFermeture(int delaiSecondes) {
-  Delai(Natif(prise_), SO_RCVTIMEO, delaiSecondes);
+bool TPrise::AttendsFermeture(std::chrono::milliseconds delai) {
+  Delai(Natif(prise_), SO_RCVTIMEO, delai);
   char tampon[4096];
   for (;;) {
     const auto n = ::recv(Natif(prise_), tampon, sizeof tampon, 0);
@@ -129,8 +129,16 @@ bool TPrise::AttendsFermeture(int delaiSecondes) {
 
 bool TPrise::FermeeEnFace() { return Disponible(Natif(prise_)) < 0; }
 
+void TPrise::FermeEcriture() {
+#if defined(_WIN32)
+  ::shutdown(Natif(prise_), SD_SEND);
+#else
+  ::shutdown(Natif(prise_), SHUT_WR);
+#endif
+}
+
 std::string TPrise::LigneEtat(int delaiSecondes) {
-  Delai(Natif(prise_), SO_RCVTIMEO, delaiSecondes);
+  Delai(Natif(prise_), SO_RCVTIMEO, std::chrono::seconds(delaiSecondes));
   // Octet par octet : rien n'est lu au-delà des en-têtes.
   std::string recu;
   while (recu.size() < 16384 && (recu.size() < 4 || recu.compare(recu.size() - 4, 4, "\r\n\r\n") != 0)) {

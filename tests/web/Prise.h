@@ -2,6 +2,7 @@
 // et rien de lu quand l'essai joue un client arrêté.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,11 +28,13 @@ class TPrise {
   // Lit jusqu'à la fin des en-têtes de la réponse et rend sa ligne d'état (« HTTP/1.1 200 OK ») ;
   // vide si rien n'arrive dans le délai ou si la connexion se ferme.
   std::string LigneEtat(int delaiSecondes = 10);
-  // Lit et jette ce qui arrive jusqu'à la fermeture par l'autre bout ; vrai si elle vient dans
-  // le délai.
-  bool AttendsFermeture(int delaiSecondes);
+  // Lit et jette ce qui arrive jusqu'à la fermeture par l'autre bout ; vrai dès qu'elle vient,
+  // faux si le délai passe avant elle.
+  bool AttendsFermeture(std::chrono::milliseconds delai);
   // Sans attendre : vrai si l'autre bout a fermé (ou coupé) la connexion.
   bool FermeeEnFace();
+  // N'écrit plus rien (l'autre bout lit la fin) ; la lecture reste ouverte.
+  void FermeEcriture();
   void Ferme();
 
  private:

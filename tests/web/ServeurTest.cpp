@@ -33,7 +33,7 @@ TEST_F(Serveur, ToutChemimSansLeBonJetonEstRefuseAvecLuiIlEstServi) {
   Charge("simulateur");
   Tic();
   const std::string jeton = serveur.Jeton();
-  const char* chemins[] = {"/", "/page.js", "/page.css", "/api/voies", "/api/historique.csv", "/inconnu"};
+  const char* chemins[] = {"/", "/direct.js", "/page.css", "/api/voies", "/api/historique.csv", "/inconnu"};
   const struct {
     const char* cas;
     std::string suffixe;
@@ -132,15 +132,20 @@ TEST_F(Serveur, LaPageEstCelleDesSourcesAvecLeJetonDansSesAdresses) {
   const struct {
     const char* chemin;
     const char* type;
-  } fichiers[] = {{"page.js", "text/javascript; charset=utf-8"}, {"page.css", "text/css; charset=utf-8"}};
+  } fichiers[] = {{"requetes.js", "text/javascript; charset=utf-8"}, {"trace.js", "text/javascript; charset=utf-8"},
+                  {"direct.js", "text/javascript; charset=utf-8"}, {"marches.js", "text/javascript; charset=utf-8"},
+                  {"vues.js", "text/javascript; charset=utf-8"}, {"page.css", "text/css; charset=utf-8"}};
   for (const auto& f : fichiers) {
+    SCOPED_TRACE(f.chemin);
     const httplib::Result r = Get(Avec(std::string("/") + f.chemin));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->get_header_value("Content-Type"), f.type);
     EXPECT_EQ(r->body, LitSource(std::string("web/page/") + f.chemin));
+    // La page les demande tous, avec le jeton.
+    EXPECT_NE(attendue.find(std::string("=\"") + f.chemin + "?jeton=" + serveur.Jeton() + "\""), std::string::npos);
   }
   // Le point du nom n'est pas un joker.
-  EXPECT_EQ(Get(Avec("/pageXjs"))->status, 404);
+  EXPECT_EQ(Get(Avec("/directXjs"))->status, 404);
 }
 
 TEST_F(Serveur, LEcouteEstLocaleSaufPartage) {
@@ -193,11 +198,10 @@ TEST_F(Serveur, AuDelaDeSeizeFluxLeSuivantRecoit503PuisUnePlaceLibereeSertDeNouv
   // Les autres routes restent servies.
   EXPECT_EQ(Get(Avec("/api/voies"))->status, 200);
 
-  // Un client part : son fil le voit sans attendre de tic, et sa place se libère.
-  flux.front()->Ferme();
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (serveur.ClientsFlux() == 16 && std::chrono::steady_clock::now() < limite)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Un client part : le serveur le voit sans attendre de tic, libère sa place et ferme sa
+  // connexion, ce que le client voit en lisant jusqu'à la fin.
+  flux.front()->FermeEcriture();
+  ASSERT_TRUE(flux.front()->AttendsFermeture(std::chrono::seconds(60)));
   EXPECT_EQ(serveur.ClientsFlux(), 15u);
   TPrise nouveau("127.0.0.1", port);
   nouveau.Envoie(RequeteGet(Avec("/api/flux")));
@@ -217,12 +221,10 @@ TEST_F(Serveur, LArretFermeLesFluxEtLesConnexionsGardees) {
     ASSERT_TRUE(prises.back()->Envoie(RequeteGet(Avec(chemin))));
     ASSERT_EQ(prises.back()->LigneEtat(), "HTTP/1.1 200 OK") << chemin;
   }
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (serveur.ClientsFlux() == 0 && std::chrono::steady_clock::now() < limite)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Le flux compte dès que sa réponse part.
   ASSERT_EQ(serveur.ClientsFlux(), 1u);
   serveur.Arrete();
-  for (auto& p : prises) EXPECT_TRUE(p->AttendsFermeture(10));
+  for (auto& p : prises) EXPECT_TRUE(p->AttendsFermeture(std::chrono::seconds(10)));
 }
 
 #if LUMO_ESSAIS_POSIX
@@ -250,7 +252,7 @@ TEST_F(Serveur, UnProgrammeLanceNHeriteDAucunePrise) {
   serveur.Arrete();
   TPrise apres("127.0.0.1", port);
   const bool ecoute = apres.Connectee();
-  const bool fermee = client.AttendsFermeture(10);
+  const bool fermee = client.AttendsFermeture(std::chrono::seconds(10));
   kill(enfant, SIGKILL);
   waitpid(enfant, nullptr, 0);
   EXPECT_FALSE(ecoute) << "le programme lancé garde le port d'écoute";

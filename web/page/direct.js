@@ -1,10 +1,11 @@
-// Courbes en direct de Lumo : le flux du serveur (un événement par tic), tracé sur un canevas.
-// Aucune bibliothèque, rien pris hors du serveur ; le jeton de l'adresse accompagne chaque appel.
+// Vue en direct de Lumo : le flux du serveur (un événement par tic), valeurs du dernier relevé
+// et courbes sur un canevas. Le routeur (vues.js) la démarre et l'arrête avec sa vue.
 "use strict";
 
-(() => {
-  const jeton = new URLSearchParams(location.search).get("jeton") || "";
-  const { couleurs, marge, hauteurBande, prepare, graduations, texteNombre } = window.lumoTrace;
+window.lumoDirect = (() => {
+  const { flux: ouvreFlux } = window.lumoRequetes;
+  const { marge, hauteurBande, cle, nomVoie, estBinaire, couleur, casesVoies, prepare, graduations, etendue, axeY,
+          dansCadre, bandesBinaires } = window.lumoTrace;
 
   const elements = {
     detail: document.getElementById("detail"),
@@ -25,11 +26,7 @@
   let dessinPrevu = false;
   let redessiner = false;  // la vue a changé : tracer même en pause
   let connecte = false;
-  const tracees = new Set();  // indices des entrées analogiques tracées
-
-  function avecJeton(chemin) {
-    return chemin + (chemin.includes("?") ? "&" : "?") + "jeton=" + encodeURIComponent(jeton);
-  }
+  const tracees = new Set();  // clés des entrées analogiques tracées
 
   // Nombres à la française : virgule décimale, comme le tableau CSV.
   function virgule(texte) {
@@ -43,28 +40,18 @@
 
   // ---- Voies : cartes des valeurs et choix des courbes, refaits à chaque marche.
 
-  function cle(voie) {
-    return voie.genre + voie.indice;
-  }
-
-  function couleurEA(indice) {
-    return couleurs[indice % couleurs.length];
-  }
-
   function construitVoies() {
     elements.detail.textContent = description.detail ? "— " + description.detail : "";
     elements.valeurs.replaceChildren();
-    elements.choix.replaceChildren();
     const anciennes = new Set(tracees);
     tracees.clear();
     for (const voie of description.voies) {
       const carte = document.createElement("div");
-      carte.className = "valeur" + (voie.genre === "EB" || voie.genre === "SB" ? " binaire" : "") +
-                        (voie.genre[0] === "S" ? " sortie" : "");
-      if (voie.genre === "EA") carte.style.setProperty("--couleur", couleurEA(voie.indice));
+      carte.className = "valeur" + (estBinaire(voie) ? " binaire" : "") + (voie.genre[0] === "S" ? " sortie" : "");
+      if (voie.genre === "EA") carte.style.setProperty("--couleur", couleur(voie));
       const nom = document.createElement("div");
       nom.className = "nom";
-      nom.textContent = cle(voie) + (voie.nom ? " " + voie.nom : "");
+      nom.textContent = nomVoie(voie);
       nom.title = nom.textContent + (voie.genre === "EA" ? " — transformation : " + voie.transformation : "");
       const nombre = document.createElement("div");
       nombre.className = "nombre";
@@ -72,25 +59,11 @@
       nombre.textContent = "—";
       carte.append(nom, nombre);
       elements.valeurs.append(carte);
-
-      if (voie.genre !== "EA") continue;
-      if (anciennes.size === 0 || anciennes.has(voie.indice)) tracees.add(voie.indice);
-      const choix = document.createElement("label");
-      choix.style.setProperty("--couleur", couleurEA(voie.indice));
-      const boite = document.createElement("input");
-      boite.type = "checkbox";
-      boite.id = "choix-" + cle(voie);
-      boite.checked = tracees.has(voie.indice);
-      boite.addEventListener("change", () => {
-        if (boite.checked) tracees.add(voie.indice); else tracees.delete(voie.indice);
-        prevoitDessin(true);
-      });
-      const pastille = document.createElement("span");
-      pastille.className = "pastille";
-      choix.append(boite, pastille, document.createTextNode(nom.textContent));
-      elements.choix.append(choix);
+      if (voie.genre === "EA" && (anciennes.size === 0 || anciennes.has(cle(voie)))) tracees.add(cle(voie));
     }
-    const binaires = description.voies.filter((v) => v.genre === "EB" || v.genre === "SB").length;
+    casesVoies(elements.choix, description.voies.filter((v) => v.genre === "EA"), "choix-", tracees,
+               () => prevoitDessin(true));
+    const binaires = description.voies.filter(estBinaire).length;
     elements.bandes.style.height = binaires * hauteurBande + (binaires ? 4 : 0) + "px";
   }
 
@@ -161,45 +134,21 @@
     const debut = duree > 0 ? fin - duree : releves[0].secondes;
     const premier = Math.max(0, premierApres(debut) - 1);
     const visibles = releves.slice(premier, premierApres(fin + 1e-9));
+    // Indices des entrées tracées, croissants : l'ordre de superposition des courbes.
+    const indices = description.voies.filter((v) => v.genre === "EA" && tracees.has(cle(v)))
+                                     .map((v) => v.indice).sort((a, b) => a - b);
 
     const l = largeur - marge.gauche - marge.droite;
     const h = hauteur - marge.haut - marge.bas;
-    const etendue = Math.max(fin - debut, 1e-3);
-    const x = (t) => marge.gauche + ((t - debut) / etendue) * l;
+    const etendueT = Math.max(fin - debut, 1e-3);
+    const x = (t) => marge.gauche + ((t - debut) / etendueT) * l;
 
-    // Bornes verticales des courbes tracées.
-    let min = Infinity, max = -Infinity;
-    for (const r of visibles) {
-      for (const i of tracees) {
-        const v = r.ea[i];
-        if (v === null || !Number.isFinite(v)) continue;
-        if (v < min) min = v;
-        if (v > max) max = v;
-      }
-    }
-    if (!Number.isFinite(min)) { min = -1; max = 1; }
-    if (max - min < 1e-9) { min -= 1; max += 1; }
-    const bord = (max - min) * 0.05;
-    min -= bord;
-    max += bord;
-    const y = (v) => marge.haut + (1 - (v - min) / (max - min)) * h;
-
-    // Grille et graduations.
-    c.font = "12px system-ui, sans-serif";
-    c.strokeStyle = "#e6e8ee";
-    c.fillStyle = "#5d6677";
-    c.lineWidth = 1;
-    const gy = graduations(min, max, 6);
-    c.textAlign = "right";
-    c.textBaseline = "middle";
-    for (const v of gy.liste) {
-      const py = Math.round(y(v)) + 0.5;
-      c.beginPath(); c.moveTo(marge.gauche, py); c.lineTo(largeur - marge.droite, py); c.stroke();
-      c.fillText(texteNombre(v, gy.pas), marge.gauche - 6, py);
-    }
+    const e = etendue();
+    for (const r of visibles)
+      for (const i of indices) e.voit(r.ea[i]);
+    const y = axeY(c, largeur, h, e);
+    // Heures sous l'axe, chacune avec son trait vertical.
     const gx = graduations(debut, fin, Math.max(2, Math.floor(l / 110)));
-    c.textAlign = "center";
-    c.textBaseline = "top";
     for (const t of gx.liste) {
       const px = Math.round(x(t)) + 0.5;
       c.beginPath(); c.moveTo(px, marge.haut); c.lineTo(px, marge.haut + h); c.stroke();
@@ -207,46 +156,31 @@
     }
 
     // Courbes : au plus quelques points par pixel, le reste sauté.
-    c.save();
-    c.beginPath();
-    c.rect(marge.gauche, marge.haut, l, h);
-    c.clip();
     const pas = Math.max(1, Math.floor(visibles.length / (l * 2)));
     let points = 0;
-    c.lineWidth = 1.6;
-    c.lineJoin = "round";
-    for (const i of [...tracees].sort()) {
-      c.strokeStyle = couleurEA(i);
-      c.beginPath();
-      let leve = true;
-      for (let k = 0; k < visibles.length; k += pas) {
-        const r = visibles[k];
-        const v = r.ea[i];
-        if (v === null || !Number.isFinite(v)) { leve = true; continue; }
-        if (leve) c.moveTo(x(r.secondes), y(v)); else c.lineTo(x(r.secondes), y(v));
-        leve = false;
-        ++points;
+    dansCadre(c, l, h, () => {
+      c.lineWidth = 1.6;
+      c.lineJoin = "round";
+      for (const i of indices) {
+        c.strokeStyle = couleur({ genre: "EA", indice: i });
+        c.beginPath();
+        let leve = true;
+        for (let k = 0; k < visibles.length; k += pas) {
+          const r = visibles[k];
+          const v = r.ea[i];
+          if (v === null || !Number.isFinite(v)) { leve = true; continue; }
+          if (leve) c.moveTo(x(r.secondes), y(v)); else c.lineTo(x(r.secondes), y(v));
+          leve = false;
+          ++points;
+        }
+        c.stroke();
       }
-      c.stroke();
-    }
-    c.restore();
+    });
     elements.courbes.dataset.points = String(points);
 
-    // Bandes des voies binaires : pleines quand l'état vaut 1.
-    const binaires = description.voies.filter((v) => v.genre === "EB" || v.genre === "SB");
-    const b = bandes.c;
-    b.font = "11px system-ui, sans-serif";
-    b.textBaseline = "middle";
-    b.textAlign = "right";
-    binaires.forEach((voie, rang) => {
-      const haut = rang * hauteurBande + 2;
-      b.fillStyle = "#f0f2f6";
-      b.fillRect(marge.gauche, haut, l, hauteurBande - 4);
-      b.fillStyle = "#5d6677";
-      b.fillText(cle(voie), marge.gauche - 6, haut + (hauteurBande - 4) / 2);
-      b.fillStyle = voie.genre === "EB" ? "#2fb344" : "#e0a125";
+    // Bandes des voies binaires : une plage par suite de relevés à 1, jusqu'au relevé suivant.
+    bandesBinaires(bandes.c, description.voies.filter(estBinaire), 0, l, (voie, plein) => {
       const champ = voie.genre === "EB" ? "eb" : "sb";
-      // Une plage par suite de relevés à 1, jusqu'au relevé suivant.
       for (let k = 0; k < visibles.length; ++k) {
         if (visibles[k][champ][voie.indice] !== 1) continue;
         const depart = k;
@@ -254,7 +188,7 @@
         const suivant = k + 1 < visibles.length ? visibles[k + 1].secondes : visibles[k].secondes;
         const x0 = Math.max(marge.gauche, x(visibles[depart].secondes));
         const x1 = Math.min(marge.gauche + l, x(suivant));
-        if (x1 >= x0) b.fillRect(x0, haut, Math.max(1, x1 - x0), hauteurBande - 4);
+        if (x1 >= x0) plein(x0, x1);
       }
     });
   }
@@ -279,11 +213,10 @@
     prevoitDessin(false);
   }
 
-  // Le flux ne tourne que pendant que la vue en direct est montrée (marches.js change de vue).
   let flux = null;
-  function demarreFlux() {
+  function demarre() {
     if (flux) return;
-    flux = new EventSource(avecJeton("api/flux?depuis=0"));
+    flux = ouvreFlux("api/flux?depuis=0");
     flux.addEventListener("voies", recoitVoies);
     flux.addEventListener("message", recoitReleve);
     flux.addEventListener("open", () => {
@@ -297,14 +230,12 @@
                                                : "Connexion perdue, nouvel essai…", "perdu");
     });
   }
-  function arreteFlux() {
+  function arrete() {
     if (!flux) return;
     flux.close();
     flux = null;
     connecte = false;
   }
-  window.lumoDirect = { demarre: demarreFlux, arrete: arreteFlux };
-  if (!location.hash.startsWith("#enregistrements")) demarreFlux();
 
   // ---- Commandes.
 
@@ -317,4 +248,6 @@
   });
   elements.duree.addEventListener("change", () => prevoitDessin(true));
   window.addEventListener("resize", () => prevoitDessin(true));
+
+  return { demarre, arrete };
 })();

@@ -1,0 +1,27 @@
+// Appels au serveur de Lumo : le jeton de l'adresse de la page accompagne chacun (lectures JSON
+// et flux d'événements), et une réponse refusée devient une erreur au texte du serveur.
+"use strict";
+
+window.lumoRequetes = (() => {
+  const jeton = new URLSearchParams(location.search).get("jeton") || "";
+
+  // Chemin relatif à la page, avec le jeton.
+  function avecJeton(chemin) {
+    return chemin + (chemin.includes("?") ? "&" : "?") + "jeton=" + encodeURIComponent(jeton);
+  }
+
+  // Document JSON d'une route ; une réponse refusée lève une erreur au texte du serveur (ou à
+  // son statut), comme une panne du réseau lève la sienne.
+  async function lit(chemin) {
+    const reponse = await fetch(avecJeton(chemin));
+    if (!reponse.ok) throw new Error((await reponse.text()).trim() || String(reponse.status));
+    return reponse.json();
+  }
+
+  // Flux d'événements d'une route, avec le jeton.
+  function flux(chemin) {
+    return new EventSource(avecJeton(chemin));
+  }
+
+  return { avecJeton, lit, flux };
+})();

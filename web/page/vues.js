@@ -1,0 +1,32 @@
+// Routeur de la page : l'ancre de l'adresse choisit la vue. « #enregistrements » montre la
+// liste des marches, « #enregistrements/ID » une marche ; toute autre adresse montre la vue en
+// direct, dont le flux ne tourne que pendant qu'elle est montrée.
+"use strict";
+
+(() => {
+  const direct = { vue: document.getElementById("vue-direct"), onglet: document.getElementById("onglet-direct") };
+  const marches = {
+    vue: document.getElementById("vue-enregistrements"),
+    onglet: document.getElementById("onglet-enregistrements"),
+  };
+
+  function montreVue() {
+    const hash = location.hash;
+    const enregistrements = hash.startsWith("#enregistrements");
+    const [montree, cachee] = enregistrements ? [marches, direct] : [direct, marches];
+    cachee.vue.hidden = true;
+    cachee.onglet.removeAttribute("aria-current");
+    montree.vue.hidden = false;
+    montree.onglet.setAttribute("aria-current", "page");
+    if (!enregistrements) {
+      window.lumoDirect.demarre();
+      return;
+    }
+    window.lumoDirect.arrete();
+    const id = Number(hash.split("/")[1]);
+    window.lumoMarches.montre(Number.isInteger(id) && id > 0 ? id : null);
+  }
+
+  window.addEventListener("hashchange", montreVue);
+  montreVue();
+})();
