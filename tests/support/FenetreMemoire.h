@@ -112,6 +112,6 @@ class FenetreMemoire : public common::IFenetre {
 };
 
 // Nom d'un genre, « EA », « SA », « EB », « SB ».
-const char* NomGenre(common::TGenre genre);
+using common::NomGenre;
 
 }  // namespace support
