@@ -3,6 +3,7 @@
 #include "driver/Pilote.h"
 
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "common/Utf8.h"
@@ -66,12 +67,6 @@ const std::array<TPointEntree, 15> kPointsEntree = {{
      "cherché, jamais appelé : sa présence active le bouton « reglages »",
      "le bouton « reglages » reste éteint", TManque::Confort, std::nullopt},
 }};
-
-const TPointEntree* PointEntree(std::string_view nom) {
-  for (const TPointEntree& point : kPointsEntree)
-    if (nom == point.nom) return &point;
-  return nullptr;
-}
 
 const TPointEntree& EntreeNom(TGenre genre) {
   for (const TPointEntree& point : kPointsEntree)

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 
 #include "common/Voies.h"
@@ -74,8 +73,6 @@ struct TPointEntree {
 // Les quinze points, dans l'ordre où le chargement les cherche.
 extern const std::array<TPointEntree, 15> kPointsEntree;
 
-// Le point de ce nom exporté ; nullptr si ce n'en est pas un.
-const TPointEntree* PointEntree(std::string_view nom);
 // Le point qui nomme les voies d'un genre (stdnead, stdnsad, stdneb, stdnsb).
 const TPointEntree& EntreeNom(common::TGenre genre);
 // Ce que fait Lumo sans le point, le genre écrit en toutes lettres.

@@ -73,14 +73,12 @@ TEST(PointsEntree, LaTableEstCoherente) {
   for (const TPointEntree& point : kPointsEntree) {
     SCOPED_TRACE(point.nom);
     EXPECT_TRUE(noms.insert(point.nom).second) << "nom en double";
-    EXPECT_EQ(driver::PointEntree(point.nom), &point);
     const std::string sansLui = driver::SansLui(point);
     EXPECT_EQ(sansLui.find("{}"), std::string::npos) << "genre manquant : " << sansLui;
     if (point.nomDeVoie != nullptr) {
       EXPECT_TRUE(point.genre.has_value());
     }
   }
-  EXPECT_EQ(driver::PointEntree("stdEAD"), nullptr) << "la casse compte";
   for (const common::TGenre genre : common::kGenres) {
     SCOPED_TRACE(common::NomGenre(genre));
     const TPointEntree& nom = driver::EntreeNom(genre);
