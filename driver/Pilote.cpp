@@ -1,8 +1,12 @@
-// Chargement d'un pilote par la plate-forme : une bibliothèque, quinze noms cherchés.
+// Les quinze points d'entrée, et le chargement d'un pilote par la plate-forme : une
+// bibliothèque, les noms de la table cherchés.
 #include "driver/Pilote.h"
 
 #include <cstring>
+#include <string_view>
 #include <type_traits>
+
+#include "common/Utf8.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -17,37 +21,67 @@ namespace driver {
 
 namespace {
 
-using TAffecte = void (*)(TPilote&, void*);
-
 template <auto membre>
 void Affecte(TPilote& pilote, void* adresse) {
   using TFonction = typename std::remove_reference_t<decltype(pilote.*membre)>::TFonction;
   pilote.*membre = reinterpret_cast<TFonction>(adresse);
 }
 
-struct TEntree {
-  const char* nom;
-  TAffecte affecte;
-};
+constexpr const char* kNonAppele = "cherché, jamais appelé";
+constexpr const char* kSansEffet = "aucun effet : Lumo le cherche sans jamais l'appeler";
+constexpr const char* kNom = "nom de la voie i, ou pas de texte s'il n'y en a pas";
+constexpr const char* kPage = "la page des {} reste telle quelle";
 
-// Les quinze noms, dans l'ordre où ils sont cherchés.
-constexpr TEntree kEntrees[] = {
-    {"stddetail", Affecte<&TPilote::stddetail>},
-    {"stdtitre", Affecte<&TPilote::stdtitre>},
-    {"stdnea", Affecte<&TPilote::stdnea>},
-    {"stdea", Affecte<&TPilote::stdea>},
-    {"stdnead", Affecte<&TPilote::stdnead>},
-    {"stdead", Affecte<&TPilote::stdead>},
-    {"stdsad", Affecte<&TPilote::stdsad>},
-    {"stdnsad", Affecte<&TPilote::stdnsad>},
-    {"stdsb", Affecte<&TPilote::stdsb>},
-    {"stdnsb", Affecte<&TPilote::stdnsb>},
-    {"stdeb", Affecte<&TPilote::stdeb>},
-    {"stdneb", Affecte<&TPilote::stdneb>},
-    {"stdrsad", Affecte<&TPilote::stdrsad>},
-    {"stdrsb", Affecte<&TPilote::stdrsb>},
-    {"stdcalibration", Affecte<&TPilote::stdcalibration>},
-};
+}  // namespace
+
+using common::TGenre;
+
+const std::array<TPointEntree, 15> kPointsEntree = {{
+    {"stddetail", Affecte<&TPilote::stddetail>,
+     "description du pilote, appelée une fois par chargement : le titre de la fenêtre ; sa "
+     "présence active les fichiers d'échange (bouton « boutonfichiers »)",
+     "titre par défaut, fichiers d'échange impossibles", TManque::Fonction, std::nullopt},
+    {"stdtitre", Affecte<&TPilote::stdtitre>, kNonAppele, kSansEffet, TManque::Rien, std::nullopt},
+    {"stdnea", Affecte<&TPilote::stdnea>, kNonAppele, kSansEffet, TManque::Rien, std::nullopt},
+    {"stdea", Affecte<&TPilote::stdea>, kNonAppele, kSansEffet, TManque::Rien, std::nullopt},
+    {"stdnead", Affecte<&TPilote::stdnead>, kNom, kPage, TManque::Confort, TGenre::EA, &TPilote::stdnead},
+    {"stdead", Affecte<&TPilote::stdead>, "valeur de l'entrée analogique i",
+     "les {} ne sont jamais lues", TManque::Fonction, TGenre::EA},
+    {"stdsad", Affecte<&TPilote::stdsad>,
+     "met la sortie analogique i à v ; doit rendre un réel, ignoré",
+     "les {} ne sont jamais envoyées", TManque::Fonction, TGenre::SA},
+    {"stdnsad", Affecte<&TPilote::stdnsad>, kNom, kPage, TManque::Confort, TGenre::SA, &TPilote::stdnsad},
+    {"stdsb", Affecte<&TPilote::stdsb>,
+     "met la sortie binaire i à l'état s, reçu tel quel (0 ou 1 d'un clic, sinon l'état relu ou "
+     "lu d'un fichier) ; ne doit pas rendre de réel (un entier est ignoré)",
+     "les {} ne sont jamais mises", TManque::Fonction, TGenre::SB},
+    {"stdnsb", Affecte<&TPilote::stdnsb>, kNom, kPage, TManque::Confort, TGenre::SB, &TPilote::stdnsb},
+    {"stdeb", Affecte<&TPilote::stdeb>, "état de l'entrée binaire i", "les {} ne sont jamais lues",
+     TManque::Fonction, TGenre::EB},
+    {"stdneb", Affecte<&TPilote::stdneb>, kNom, kPage, TManque::Confort, TGenre::EB, &TPilote::stdneb},
+    {"stdrsad", Affecte<&TPilote::stdrsad>, "valeur relue de la sortie analogique i",
+     "les {} ne sont pas relues au chargement", TManque::Confort, TGenre::SA},
+    {"stdrsb", Affecte<&TPilote::stdrsb>, "état relu de la sortie binaire i",
+     "les {} ne sont ni relues ni colorées", TManque::Fonction, TGenre::SB},
+    {"stdcalibration", Affecte<&TPilote::stdcalibration>,
+     "cherché, jamais appelé : sa présence active le bouton « reglages »",
+     "le bouton « reglages » reste éteint", TManque::Confort, std::nullopt},
+}};
+
+const TPointEntree& EntreeNom(TGenre genre) {
+  for (const TPointEntree& point : kPointsEntree)
+    if (point.nomDeVoie != nullptr && point.genre == genre) return point;
+  return kPointsEntree[4];  // inatteignable : chaque genre a son point de nom
+}
+
+std::string SansLui(const TPointEntree& point) {
+  std::string texte = point.sansLui;
+  if (const std::size_t place = texte.find("{}"); place != std::string::npos && point.genre)
+    texte.replace(place, 2, common::NomLongGenre(*point.genre));
+  return texte;
+}
+
+namespace {
 
 #ifdef _WIN32
 // Message du système pour un code d'erreur, en UTF-8, avec son numéro (193 : une DLL d'une
@@ -80,24 +114,6 @@ std::size_t SansCaractereCoupe(const char* texte, std::size_t n) {
     }
   }
   return n;
-}
-#else
-// Longueur d'un texte UTF-8 coupé à n octets, ramenée au début d'une suite incomplète à la
-// fin ; le reste du texte n'est ni vérifié ni changé.
-std::size_t SansCaractereCoupe(const char* texte, std::size_t n) {
-  // Octets de suite (10xxxxxx) à la fin, trois au plus, puis l'octet de tête qui les précède.
-  std::size_t suite = 0;
-  while (suite < 3 && suite < n &&
-         (static_cast<unsigned char>(texte[n - 1 - suite]) & 0xC0) == 0x80)
-    ++suite;
-  if (suite == n) return n;
-  const unsigned char tete = static_cast<unsigned char>(texte[n - 1 - suite]);
-  const std::size_t longueur = tete >= 0xF8   ? 1
-                                : tete >= 0xF0 ? 4
-                                : tete >= 0xE0 ? 3
-                                : tete >= 0xC0 ? 2
-                                               : 1;
-  return suite + 1 < longueur ? n - 1 - suite : n;
 }
 #endif
 
@@ -156,44 +172,36 @@ TPilote ChargePilote(const std::string& chemin) {
   // Jamais déchargée : les points d'entrée restent valables jusqu'à la fin du programme.
   void* const module = OuvreBibliotheque(chemin);
   if (module == nullptr) return pilote;
-  for (const TEntree& entree : kEntrees)
-    entree.affecte(pilote, ChercheSymbole(module, entree.nom));
+  for (const TPointEntree& point : kPointsEntree)
+    point.affecte(pilote, ChercheSymbole(module, point.nom));
   return pilote;
 }
 
 std::string CopieTexte(const char* texte) {
   if (texte == nullptr) return std::string();
   // Jamais plus de kTexteMax octets lus : un texte sans fin n'emmène pas la lecture au loin.
-  std::size_t n = ::strnlen(texte, kTexteMax);
+  const std::size_t n = ::strnlen(texte, kTexteMax);
+#ifdef _WIN32
   // Un texte qui atteint la borne a pu être coupé (lire plus loin pour le savoir dépasserait
   // la borne) : la coupe ne sépare pas les octets d'un caractère.
-  if (n == kTexteMax) n = SansCaractereCoupe(texte, n);
-#ifdef _WIN32
+  const int octets = static_cast<int>(n == kTexteMax ? SansCaractereCoupe(texte, n) : n);
   // Le pilote écrit dans la page de code ANSI de la machine ; Lumo travaille en UTF-8.
-  if (n == 0) return std::string();
-  const int octets = static_cast<int>(n);
+  if (octets == 0) return std::string();
   const int unites = ::MultiByteToWideChar(CP_ACP, 0, texte, octets, nullptr, 0);
   if (unites <= 0) return std::string();
   std::wstring large(static_cast<std::size_t>(unites), L'\0');
   ::MultiByteToWideChar(CP_ACP, 0, texte, octets, large.data(), unites);
   return common::EnUtf8(large);
 #else
-  return std::string(texte, n);
+  std::string_view lu(texte, n);
+  if (n == kTexteMax) lu = lu.substr(0, common::SansSuiteCoupee(lu));
+  // Un octet qui n'est pas de l'UTF-8 strict ne va pas plus loin que l'entrée.
+  return common::Utf8Valide(lu);
 #endif
 }
 
 const TPointNom& PointNom(const TPilote& pilote, common::TGenre genre) {
-  switch (genre) {
-    case common::TGenre::EA:
-      return pilote.stdnead;
-    case common::TGenre::SA:
-      return pilote.stdnsad;
-    case common::TGenre::EB:
-      return pilote.stdneb;
-    case common::TGenre::SB:
-      break;
-  }
-  return pilote.stdnsb;
+  return pilote.*EntreeNom(genre).nomDeVoie;
 }
 
 std::string NomVoie(const TPilote& pilote, common::TGenre genre, int32_t i) {

@@ -14,11 +14,48 @@
  *   texte  : chaîne terminée par un zéro, en jeu de caractères 8 bits du système (UTF-8 sous
  *            Linux, page de code ANSI sous Windows, que Lumo convertit en UTF-8), ou NULL ;
  *            Lumo en lit au plus LUMO_TEXTE_MAX octets, et coupe un texte plus long sans
- *            séparer les octets d'un caractère. Elle reste au pilote : Lumo la copie
- *            avant tout autre appel, un tampon statique réutilisé convient. NULL = vide = pas
- *            de texte ;
+ *            séparer les octets d'un caractère. Sous Linux, chaque suite qui n'est pas de
+ *            l'UTF-8 strict (octet isolé, suite tronquée, forme trop longue, demi-code de
+ *            substitution, au-delà de U+10FFFF) est montrée « � » (U+FFFD), partout ; lumo-pilote
+ *            le signale. Elle reste au pilote : Lumo la copie avant tout autre appel, un tampon
+ *            statique réutilisé convient. NULL = vide = pas de texte ;
  *   réel   : double IEEE 754, transmis tel quel, de toute valeur ;
  *   état   : entier signé 32 bits ; exactement 1 = actif, toute autre valeur = inactif.
+ *
+ * Points d'entrée, dans l'ordre où Lumo les cherche ; pour chacun, ce qu'il fait, puis ce que
+ * fait Lumo sans lui :
+ *   stddetail : description du pilote, appelée une fois par chargement : le titre de la
+ *     fenêtre ; sa présence active les fichiers d'échange (bouton « boutonfichiers »).
+ *     Sans lui : titre par défaut, fichiers d'échange impossibles.
+ *   stdtitre : cherché, jamais appelé.
+ *     Sans lui : aucun effet : Lumo le cherche sans jamais l'appeler.
+ *   stdnea : cherché, jamais appelé.
+ *     Sans lui : aucun effet : Lumo le cherche sans jamais l'appeler.
+ *   stdea : cherché, jamais appelé.
+ *     Sans lui : aucun effet : Lumo le cherche sans jamais l'appeler.
+ *   stdnead : nom de la voie i, ou pas de texte s'il n'y en a pas.
+ *     Sans lui : la page des entrées analogiques reste telle quelle.
+ *   stdead : valeur de l'entrée analogique i.
+ *     Sans lui : les entrées analogiques ne sont jamais lues.
+ *   stdsad : met la sortie analogique i à v ; doit rendre un réel, ignoré.
+ *     Sans lui : les sorties analogiques ne sont jamais envoyées.
+ *   stdnsad : nom de la voie i, ou pas de texte s'il n'y en a pas.
+ *     Sans lui : la page des sorties analogiques reste telle quelle.
+ *   stdsb : met la sortie binaire i à l'état s, reçu tel quel (0 ou 1 d'un clic, sinon l'état
+ *     relu ou lu d'un fichier) ; ne doit pas rendre de réel (un entier est ignoré).
+ *     Sans lui : les sorties binaires ne sont jamais mises.
+ *   stdnsb : nom de la voie i, ou pas de texte s'il n'y en a pas.
+ *     Sans lui : la page des sorties binaires reste telle quelle.
+ *   stdeb : état de l'entrée binaire i.
+ *     Sans lui : les entrées binaires ne sont jamais lues.
+ *   stdneb : nom de la voie i, ou pas de texte s'il n'y en a pas.
+ *     Sans lui : la page des entrées binaires reste telle quelle.
+ *   stdrsad : valeur relue de la sortie analogique i.
+ *     Sans lui : les sorties analogiques ne sont pas relues au chargement.
+ *   stdrsb : état relu de la sortie binaire i.
+ *     Sans lui : les sorties binaires ne sont ni relues ni colorées.
+ *   stdcalibration : cherché, jamais appelé : sa présence active le bouton « reglages ».
+ *     Sans lui : le bouton « reglages » reste éteint.
  *
  * Genres de voies et places dans la fenêtre : EA entrées analogiques (indices 0 à 7),
  * SA sorties analogiques (0 à 3), EB entrées binaires (0 à 7), SB sorties binaires (0 à 7).
@@ -75,22 +112,20 @@
 /* Déclare une fonction exportée d'un pilote : LUMO_PILOTE(double) stdead(int32_t i) { … } */
 #define LUMO_PILOTE(type) LUMO_EXTERNE LUMO_EXPORTE type LUMO_APPEL
 
-/* stddetail : description du pilote, appelée une fois par chargement ; devient le titre de la
- * fenêtre, et sa présence active les fichiers d'échange (bouton « boutonfichiers »). */
+/* Types des points d'entrée (leur rôle : la liste en tête de ce fichier). */
+/* stddetail */
 typedef const char*(LUMO_APPEL* Tstddetail)(void);
-/* stdnead, stdnsad, stdneb, stdnsb : nom de la voie i, ou pas de texte s'il n'y en a pas. */
+/* stdnead, stdnsad, stdneb, stdnsb */
 typedef const char*(LUMO_APPEL* TNomVoie)(int32_t i);
-/* stdead, stdrsad : valeur de l'entrée analogique i, valeur relue de la sortie analogique i. */
+/* stdead, stdrsad */
 typedef double(LUMO_APPEL* TLitReel)(int32_t i);
-/* stdsad : met la sortie analogique i à v ; doit rendre un réel, ignoré. */
+/* stdsad */
 typedef double(LUMO_APPEL* TEcritReel)(int32_t i, double v);
-/* stdeb, stdrsb : état de l'entrée binaire i, état relu de la sortie binaire i. */
+/* stdeb, stdrsb */
 typedef int32_t(LUMO_APPEL* TLitEtat)(int32_t i);
-/* stdsb : met la sortie binaire i à l'état s, reçu tel quel (0 ou 1 d'un clic, sinon l'état
- * relu ou lu d'un fichier) ; ne doit pas rendre de réel (un entier est ignoré). */
+/* stdsb */
 typedef void(LUMO_APPEL* TEcritEtat)(int32_t i, int32_t s);
-/* stdtitre, stdnea, stdea, stdcalibration : cherchés, jamais appelés (seule la présence de
- * stdcalibration compte : elle active le bouton « reglages »). */
+/* stdtitre, stdnea, stdea, stdcalibration */
 typedef void(LUMO_APPEL* TNonAppele)(void);
 
 #endif

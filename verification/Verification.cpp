@@ -13,6 +13,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "common/Json.h"
+#include "common/Utf8.h"
 #include "common/Voies.h"
 #include "driver/Appel.h"
 #include "driver/Decouverte.h"
@@ -34,35 +36,16 @@ std::string Pluriel(int n, const char* mot) {
 using common::TGenre;
 using Horloge = std::chrono::steady_clock;
 
-constexpr TGenre kGenres[] = {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB};
-constexpr const char* kNomsGenres[] = {"EA", "SA", "EB", "SB"};
-constexpr const char* kPointsNom[] = {"stdnead", "stdnsad", "stdneb", "stdnsb"};
 constexpr int kLectures = 5;  // lectures de chaque entrée
 
-// Les quinze points, ce que Lumo fait sans chacun, et la gravité de son absence.
-struct TPointAttendu {
-  const char* nom;
-  TGravite absence;
-  const char* sansLui;
-  const char* nomDuGenre = nullptr;  // sans ce point de nom, le genre n'existe pas : une note
-};
-constexpr TPointAttendu kPoints[] = {
-    {"stddetail", TGravite::Avertissement, "titre par défaut, fichiers d'échange impossibles"},
-    {"stdtitre", TGravite::Note, "aucun effet : Lumo le cherche sans jamais l'appeler"},
-    {"stdnea", TGravite::Note, "aucun effet : Lumo le cherche sans jamais l'appeler"},
-    {"stdea", TGravite::Note, "aucun effet : Lumo le cherche sans jamais l'appeler"},
-    {"stdnead", TGravite::Note, "la page des entrées analogiques reste telle quelle"},
-    {"stdead", TGravite::Avertissement, "les entrées analogiques ne sont jamais lues", "stdnead"},
-    {"stdsad", TGravite::Avertissement, "les sorties analogiques ne sont jamais envoyées", "stdnsad"},
-    {"stdnsad", TGravite::Note, "la page des sorties analogiques reste telle quelle"},
-    {"stdsb", TGravite::Avertissement, "les sorties binaires ne sont jamais mises", "stdnsb"},
-    {"stdnsb", TGravite::Note, "la page des sorties binaires reste telle quelle"},
-    {"stdeb", TGravite::Avertissement, "les entrées binaires ne sont jamais lues", "stdneb"},
-    {"stdneb", TGravite::Note, "la page des entrées binaires reste telle quelle"},
-    {"stdrsad", TGravite::Note, "les sorties analogiques ne sont pas relues au chargement"},
-    {"stdrsb", TGravite::Avertissement, "les sorties binaires ne sont ni relues ni colorées", "stdnsb"},
-    {"stdcalibration", TGravite::Note, "le bouton « reglages » reste éteint"},
-};
+// Gravité de l'absence d'un point ; sans le point de nom de son genre, le genre n'existe pas et
+// l'absence n'est qu'une note.
+TGravite GraviteAbsence(void* module, const driver::TPointEntree& point) {
+  if (point.manque != driver::TManque::Fonction) return TGravite::Note;
+  if (point.genre && driver::ChercheSymbole(module, driver::EntreeNom(*point.genre).nom) == nullptr)
+    return TGravite::Note;
+  return TGravite::Avertissement;
+}
 
 std::string Nombre(double x) {
   char texte[64];
@@ -113,7 +96,7 @@ class TVerificateur {
 
   void Points(void* module) {
     int presents = 0;
-    for (const TPointAttendu& p : kPoints) {
+    for (const driver::TPointEntree& p : driver::kPointsEntree) {
       if (driver::ChercheSymbole(module, p.nom) != nullptr) {
         ++presents;
         continue;
@@ -124,45 +107,47 @@ class TVerificateur {
                 " » (-Wl,--kill-at avec mingw, un fichier .def avec MSVC)");
         continue;
       }
-      const bool sansGenre = p.nomDuGenre != nullptr && driver::ChercheSymbole(module, p.nomDuGenre) == nullptr;
-      Dit(sansGenre ? TGravite::Note : p.absence, p.nom, std::string("absent : ") + p.sansLui);
+      Dit(GraviteAbsence(module, p), p.nom, "absent : " + driver::SansLui(p));
     }
-    Dit(TGravite::Note, "", Pluriel(presents, "point") + " d'entrée sur 15");
+    Dit(TGravite::Note, "",
+        Pluriel(presents, "point") + " d'entrée sur " + std::to_string(driver::kPointsEntree.size()));
   }
 
   // Découverte de chaque genre, comme Lumo la fait : noms demandés de 0 au premier sans texte.
   void Decouvertes() {
     for (int g = 0; g < 4; ++g) {
-      const driver::TPointNom& nom = driver::PointNom(p_, kGenres[g]);
+      const TGenre leGenre = common::kGenres[g];
+      const driver::TPointNom& nom = driver::PointNom(p_, leGenre);
       if (nom == nullptr) continue;
-      const std::string genre = kNomsGenres[g];
-      const int places = common::NbPlaces(kGenres[g]);
+      const char* const point = driver::EntreeNom(leGenre).nom;
+      const std::string genre = common::NomGenre(leGenre);
+      const int places = common::NbPlaces(leGenre);
       std::vector<std::string> noms;
       int32_t i = 0;
       for (; i < driver::kLimiteParcours; ++i) {
-        const char* texte = appels_(kPointsNom[g], [&] { return nom(i); });
+        const char* texte = appels_(point, [&] { return nom(i); });
         const std::string copie = driver::CopieTexte(texte);
         if (copie.empty()) break;
-        if (i < places) VerifieTexte(kPointsNom[g], genre + std::to_string(i), texte);
+        if (i < places) VerifieTexte(point, genre + std::to_string(i), texte);
         // Redemandé, le même nom : Lumo demande chaque indice plusieurs fois.
-        if (i < places && driver::CopieTexte(appels_(kPointsNom[g], [&] { return nom(i); })) != copie)
-          Dit(TGravite::Avertissement, kPointsNom[g],
+        if (i < places && driver::CopieTexte(appels_(point, [&] { return nom(i); })) != copie)
+          Dit(TGravite::Avertissement, point,
               genre + std::to_string(i) + " : le nom change d'un appel à l'autre");
         noms.push_back(copie);
       }
       if (i >= driver::kLimiteParcours) {
-        Dit(TGravite::Erreur, kPointsNom[g],
+        Dit(TGravite::Erreur, point,
             "la liste des " + genre + " ne finit pas : " + std::to_string(i) +
                 " indices nommés, Lumo cesse de demander là (le premier indice sans voie doit "
                 "rendre NULL ou un texte vide)");
       } else {
-        Dit(TGravite::Note, kPointsNom[g],
+        Dit(TGravite::Note, point,
             genre + " : " + Pluriel(static_cast<int>(noms.size()), "voie") +
                 (noms.empty() ? "" : noms.size() == 1 ? " (0)" : " (0 à " + std::to_string(noms.size() - 1) + ")"));
         // Un nom après le premier indice vide : un trou, ce qui suit n'est jamais affiché.
         for (int32_t j = i + 1; j < i + 1 + places && j < places; ++j)
-          if (!driver::CopieTexte(appels_(kPointsNom[g], [&] { return nom(j); })).empty()) {
-            Dit(TGravite::Avertissement, kPointsNom[g],
+          if (!driver::CopieTexte(appels_(point, [&] { return nom(j); })).empty()) {
+            Dit(TGravite::Avertissement, point,
                 genre + std::to_string(i) + " sans nom mais " + genre + std::to_string(j) +
                     " nommée : la découverte s'arrête au premier trou, " + genre +
                     std::to_string(j) + " n'est pas affichée");
@@ -170,13 +155,13 @@ class TVerificateur {
           }
       }
       if (static_cast<int>(noms.size()) > places)
-        Dit(TGravite::Avertissement, kPointsNom[g],
+        Dit(TGravite::Avertissement, point,
             std::to_string(noms.size()) + " " + genre + " pour " + std::to_string(places) +
                 " places : les voies " + std::to_string(places) + " et suivantes ne sont pas affichées");
       for (std::size_t a = 0; a < noms.size() && a < std::size_t(places); ++a)
         for (std::size_t b = a + 1; b < noms.size() && b < std::size_t(places); ++b)
           if (noms[a] == noms[b])
-            Dit(TGravite::Avertissement, kPointsNom[g],
+            Dit(TGravite::Avertissement, point,
                 "nom en double « " + noms[a] + " » : " + genre + std::to_string(a) + " et " +
                     genre + std::to_string(b));
       nombres_[g] = std::min<int>(static_cast<int>(noms.size()), places);
@@ -325,39 +310,26 @@ class TVerificateur {
         break;
       }
     }
-    const Utf8 utf8 = LitUtf8(texte, n);
+    // Une suite coupée par la borne à la fin n'est pas une faute : Lumo recule la coupe.
+    std::string_view lu(texte, n);
+    if (n == driver::kTexteMax) lu = lu.substr(0, common::SansSuiteCoupee(lu));
+    const bool utf8 = common::EstUtf8(lu);
 #ifdef _WIN32
     // Windows : textes en page de code ANSI ; un texte UTF-8 s'y affiche en « Ã© ».
-    if (utf8 == Utf8::AvecMultiOctets)
+    const bool multiOctets = std::any_of(lu.begin(), lu.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (utf8 && multiOctets)
       Dit(TGravite::Avertissement, point,
           voie + " : le nom semble écrit en UTF-8 ; sous Windows, Lumo l'attend dans la page de "
                  "code ANSI (1252 en français)");
     else if (n > 0 && ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, texte, int(n), nullptr, 0) == 0)
       Dit(TGravite::Avertissement, point, voie + " : octets invalides dans la page de code ANSI");
 #else
-    if (utf8 == Utf8::Invalide)
+    // La règle de l'entrée (driver::CopieTexte) : chaque suite fautive y devient U+FFFD.
+    if (!utf8)
       Dit(TGravite::Avertissement, point,
           voie + " : octets invalides en UTF-8 (page de code Windows ?) ; sous Linux, Lumo attend "
                  "de l'UTF-8");
 #endif
-  }
-
-  enum class Utf8 { Ascii, AvecMultiOctets, Invalide };
-  // Une suite coupée par la borne à la fin n'est pas une faute : Lumo recule la coupe.
-  static Utf8 LitUtf8(const char* texte, std::size_t n) {
-    bool multi = false;
-    for (std::size_t k = 0; k < n;) {
-      const unsigned char c = static_cast<unsigned char>(texte[k]);
-      const std::size_t longueur = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
-                                 : (c & 0xF8) == 0xF0 ? 4 : 0;
-      if (longueur == 0 || (longueur == 2 && c < 0xC2)) return Utf8::Invalide;
-      if (k + longueur > n) return n == driver::kTexteMax ? (multi ? Utf8::AvecMultiOctets : Utf8::Ascii) : Utf8::Invalide;
-      for (std::size_t s = 1; s < longueur; ++s)
-        if ((static_cast<unsigned char>(texte[k + s]) & 0xC0) != 0x80) return Utf8::Invalide;
-      multi |= longueur > 1;
-      k += longueur;
-    }
-    return multi ? Utf8::AvecMultiOctets : Utf8::Ascii;
   }
 
   TRapport& r_;
@@ -367,24 +339,6 @@ class TVerificateur {
 
 const char* NomGravite(TGravite g) {
   return g == TGravite::Erreur ? "erreur" : g == TGravite::Avertissement ? "avertissement" : "note";
-}
-
-void AjouteTexteJson(std::string& s, const std::string& texte) {
-  s += '"';
-  for (const char c : texte) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      s += '\\';
-      s += c;
-    } else if (u < 0x20) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\u%04x", u);
-      s += code;
-    } else {
-      s += c;
-    }
-  }
-  s += '"';
 }
 
 }  // namespace
@@ -432,18 +386,18 @@ std::string EnTexte(const TRapport& rapport) {
 
 std::string EnJson(const TRapport& rapport) {
   std::string s = "{\"pilote\":";
-  AjouteTexteJson(s, rapport.pilote);
+  common::AjouteTexteJson(s, rapport.pilote);
   s += ",\"charge\":";
   s += rapport.charge ? "true" : "false";
   s += ",\"constats\":[";
   for (std::size_t k = 0; k < rapport.constats.size(); ++k) {
     const TConstat& c = rapport.constats[k];
     s += k ? ",{\"gravite\":" : "{\"gravite\":";
-    AjouteTexteJson(s, NomGravite(c.gravite));
+    common::AjouteTexteJson(s, NomGravite(c.gravite));
     s += ",\"point\":";
-    AjouteTexteJson(s, c.point);
+    common::AjouteTexteJson(s, c.point);
     s += ",\"texte\":";
-    AjouteTexteJson(s, c.texte);
+    common::AjouteTexteJson(s, c.texte);
     s += '}';
   }
   s += "],\"erreurs\":" + std::to_string(rapport.Nombre(TGravite::Erreur)) +

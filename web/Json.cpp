@@ -3,33 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "web/Utf8.h"
-
 namespace web {
-
-void AjouteTexteJson(std::string& sortie, std::string_view texte) {
-  static constexpr char kHexa[] = "0123456789abcdef";
-  sortie += '"';
-  for (const char c : Utf8Valide(texte)) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': sortie += "\\\""; break;
-      case '\\': sortie += "\\\\"; break;
-      case '\n': sortie += "\\n"; break;
-      case '\r': sortie += "\\r"; break;
-      case '\t': sortie += "\\t"; break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          sortie += "\\u00";
-          sortie += kHexa[u >> 4];
-          sortie += kHexa[u & 15];
-        } else {
-          sortie += c;
-        }
-    }
-  }
-  sortie += '"';
-}
 
 void AjouteNombreJson(std::string& sortie, double x) {
   if (!std::isfinite(x)) {

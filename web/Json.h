@@ -1,15 +1,14 @@
-// Morceaux de JSON écrits à la main : textes échappés, nombres, tableaux de voies.
+// Morceaux de JSON écrits à la main : textes échappés (common/Json.h), nombres.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "common/Json.h"
 
 namespace web {
 
-// Le texte entre guillemets : « " », « \ » et les caractères de commande échappés, UTF-8
-// invalide remplacé (Utf8Valide). Sûr dans une ligne « data: » d'un flux : jamais de fin de ligne.
-void AjouteTexteJson(std::string& sortie, std::string_view texte);
+using common::AjouteTexteJson;
 // Le réel le plus court qui se relit à l'identique ; null s'il n'est pas fini (JSON n'a ni
 // infini ni NaN).
 void AjouteNombreJson(std::string& sortie, double x);

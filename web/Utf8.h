@@ -1,14 +1,13 @@
-// Textes venus du pilote, rendus sûrs pour une page, un JSON ou un tableau déclarés en UTF-8.
+// Textes venus du pilote, rendus sûrs pour une page, un JSON ou un tableau déclarés en UTF-8 :
+// la règle commune (common/Utf8.h). Un texte de pilote est déjà remplacé à son entrée
+// (driver::CopieTexte) ; un nom relu d'une marche enregistrée par une version antérieure peut
+// ne pas l'être.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "common/Utf8.h"
 
 namespace web {
 
-// Le texte, chaque séquence UTF-8 invalide (octet isolé, séquence tronquée ou trop longue,
-// demi-code de substitution, au-delà de U+10FFFF) remplacée par U+FFFD. Sous Linux le texte
-// d'un pilote est gardé octet pour octet : il peut être en Latin-1.
-std::string Utf8Valide(std::string_view texte);
+using common::Utf8Valide;
 
 }  // namespace web

@@ -6,16 +6,6 @@
 
 namespace web {
 
-const char* NomGenre(common::TGenre genre) {
-  switch (genre) {
-    case common::TGenre::EA: return "EA";
-    case common::TGenre::SA: return "SA";
-    case common::TGenre::EB: return "EB";
-    case common::TGenre::SB: return "SB";
-  }
-  return "?";
-}
-
 std::string NomColonne(const monitor::TVoieDecrite& voie) {
   std::string nom = NomGenre(voie.genre) + common::TexteEntier(voie.indice);
   if (!voie.nom.empty()) nom += ' ' + voie.nom;

@@ -10,7 +10,7 @@
 namespace web {
 
 // « EA », « SA », « EB », « SB ».
-const char* NomGenre(common::TGenre genre);
+using common::NomGenre;
 // « EA0 Température » : genre, indice, nom donné par le pilote.
 std::string NomColonne(const monitor::TVoieDecrite& voie);
 // Entrée analogique telle que la fenêtre l'affiche (3 décimales), sans les espaces de cadrage.

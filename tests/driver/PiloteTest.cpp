@@ -199,16 +199,18 @@ TEST(ChargePilote, CheminCoupeOuMalEncodeNeChargeRien) {
 }
 
 // Textes du pilote « ansi », écrits en page de code 1252 : en UTF-8 sous Windows (les essais y
-// tournent en page de code 1252), octets gardés tels quels ailleurs ; kTexteMax octets lus au
-// plus.
-TEST(CopieTexte, TexteDuPiloteEnUtf8SousWindowsTelQuelAilleurs) {
+// tournent en page de code 1252) ; ailleurs, chaque octet qui n'est pas de l'UTF-8 devient
+// U+FFFD dès l'entrée, le reste gardé tel quel ; kTexteMax octets lus au plus.
+TEST(CopieTexte, TexteDuPiloteEnUtf8SousWindowsRemplaceAilleurs) {
 #ifdef _WIN32
   ASSERT_EQ(::GetACP(), 1252u) << "page de code ANSI des essais (tests/wine/lance.sh)";
 #endif
   const TPilote pilote = driver::ChargePilote(CheminPilote("ansi"));
   ASSERT_NE(pilote.stddetail, nullptr);
-  std::string longUtf8;
+  const std::string kFFFD = "\xEF\xBF\xBD";
+  std::string longUtf8, longRemplace;
   for (std::size_t i = 0; i < driver::kTexteMax; ++i) longUtf8 += "é";
+  for (std::size_t i = 0; i + 1 < driver::kTexteMax; ++i) longRemplace += kFFFD;
   const struct {
     const char* cas;
     std::string copie;
@@ -216,13 +218,13 @@ TEST(CopieTexte, TexteDuPiloteEnUtf8SousWindowsTelQuelAilleurs) {
     std::string ailleurs;
   } cas[] = {
       {"titre", driver::CopieTexte(pilote.stddetail()), "Thermomètre à résistance",
-       "Thermom\xE8tre \xE0 r\xE9sistance"},
-      {"é", driver::NomVoie(pilote, TGenre::EA, 0), "Température", "Temp\xE9rature"},
+       "Thermom" + kFFFD + "tre " + kFFFD + " r" + kFFFD + "sistance"},
+      {"é", driver::NomVoie(pilote, TGenre::EA, 0), "Température", "Temp" + kFFFD + "rature"},
       {"€, l'octet 80 en page 1252", driver::NomVoie(pilote, TGenre::EA, 1), "Coût €/h",
-       "Co\xFBt \x80/h"},
-      // E9 est aussi la tête d'un caractère UTF-8 de 3 octets : la coupe recule d'un octet.
-      {"300 « é », coupé", driver::NomVoie(pilote, TGenre::EA, 2), longUtf8,
-       std::string(driver::kTexteMax - 1, '\xE9')},
+       "Co" + kFFFD + "t " + kFFFD + "/h"},
+      // E9 est aussi la tête d'un caractère UTF-8 de 3 octets : la coupe recule d'un octet,
+      // puis chacun des 254 octets restants devient U+FFFD.
+      {"300 « é », coupé", driver::NomVoie(pilote, TGenre::EA, 2), longUtf8, longRemplace},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.cas);

@@ -20,20 +20,6 @@ std::string Indice(TGenre genre, int i) {
 
 }  // namespace
 
-const char* NomGenre(TGenre genre) {
-  switch (genre) {
-    case TGenre::EA:
-      return "EA";
-    case TGenre::SA:
-      return "SA";
-    case TGenre::EB:
-      return "EB";
-    case TGenre::SB:
-      return "SB";
-  }
-  return "?";
-}
-
 void PrintTo(const TVoieMemoire& voie, std::ostream* flux) {
   *flux << "{« " << voie.nom << " », « " << voie.valeur << " », "
         << (voie.actif ? "actif" : "inactif") << ", " << NomCouleur(voie.couleur) << "}";

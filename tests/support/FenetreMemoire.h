@@ -112,6 +112,6 @@ class FenetreMemoire : public monitor::IFenetre {
 };
 
 // Nom d'un genre, « EA », « SA », « EB », « SB ».
-const char* NomGenre(common::TGenre genre);
+using common::NomGenre;
 
 }  // namespace support

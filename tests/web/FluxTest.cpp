@@ -2,11 +2,15 @@
 // marche annoncée, nom de voie hostile, client arrêté qui ne retient ni les tics ni les autres.
 #include "BancWeb.h"
 #include "LecteurFlux.h"
-#include "LectureJson.h"
+#include "support/LectureJson.h"
 #include "Prise.h"
 #include "common/Textes.h"
 
 namespace essais {
+
+using support::LitJson;
+using support::TJson;
+
 namespace {
 
 using Flux = BancWeb;

@@ -2,11 +2,15 @@
 // et formules de la découverte, dernières valeurs égales à ce que la fenêtre montre.
 #include "BancWeb.h"
 #include "LecteurFlux.h"
-#include "LectureJson.h"
+#include "support/LectureJson.h"
 #include "common/Textes.h"
 #include "web/Voies.h"
 
 namespace essais {
+
+using support::LitJson;
+using support::TJson;
+
 namespace {
 
 using Voies = BancWeb;

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace essais {
+namespace support {
 
 struct TJson {
   using TObjet = std::map<std::string, TJson>;
@@ -30,4 +30,4 @@ struct TJson {
 // Le document entier, ou rien s'il n'est pas du JSON strict.
 std::optional<TJson> LitJson(std::string_view texte);
 
-}  // namespace essais
+}  // namespace support

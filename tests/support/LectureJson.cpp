@@ -1,9 +1,9 @@
-#include "LectureJson.h"
+#include "support/LectureJson.h"
 
 #include <charconv>
 #include <cstdint>
 
-namespace essais {
+namespace support {
 
 namespace {
 
@@ -184,4 +184,4 @@ class TLecteur {
 
 std::optional<TJson> LitJson(std::string_view texte) { return TLecteur(texte).Document(); }
 
-}  // namespace essais
+}  // namespace support
