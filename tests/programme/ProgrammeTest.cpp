@@ -26,6 +26,8 @@ TEST(Programme, LePiloteDeLaLigneSeChargeSansDialogueEtChaqueTicSEnregistre) {
   const programme::TOptions options = programme::LitLigne(
       {"--enregistrements=" + base, CheminPilote("simulateur")}, std::nullopt);
   ASSERT_EQ(options.erreur, "");
+  // Le chemin tel que la ligne le rend (séparateurs de la plate-forme).
+  const std::string simulateur = programme::Absolu(CheminPilote("simulateur"));
 
   support::FenetreMemoire fenetre;  // aucune réponse prévue : un dialogue d'ouverture serait une faute
   std::vector<std::string> pannes;
@@ -36,13 +38,13 @@ TEST(Programme, LePiloteDeLaLigneSeChargeSansDialogueEtChaqueTicSEnregistre) {
     lumo.Demarre(options);
     EXPECT_EQ(fenetre.confirmations, std::vector<std::string>{kConfirmation});
     EXPECT_TRUE(fenetre.nomsProposes.empty());
-    EXPECT_EQ(lumo.Panneau().Etat().nomDialogue, CheminPilote("simulateur"));
+    EXPECT_EQ(lumo.Panneau().Etat().nomDialogue, simulateur);
     for (int n = 0; n < 5; ++n) lumo.Panneau().Timer1Timer();
 
     // Le chargement suivant passe par le dialogue de la fenêtre, qui propose le même pilote.
-    fenetre.RepondOuvrir(CheminPilote("simulateur"));
+    fenetre.RepondOuvrir(simulateur);
     lumo.Panneau().choixpiloteClick();
-    EXPECT_EQ(fenetre.nomsProposes, std::vector<std::string>{CheminPilote("simulateur")});
+    EXPECT_EQ(fenetre.nomsProposes, std::vector<std::string>{simulateur});
     lumo.Panneau().Timer1Timer();
   }  // la fin du programme finit la marche et ferme le fichier
   EXPECT_TRUE(pannes.empty());
@@ -50,7 +52,7 @@ TEST(Programme, LePiloteDeLaLigneSeChargeSansDialogueEtChaqueTicSEnregistre) {
   enregistrement::TLecture lecture(base);
   const std::vector<enregistrement::TMarche> marches = lecture.Marches();
   ASSERT_EQ(marches.size(), 2u);  // la plus récente d'abord
-  EXPECT_EQ(marches[1].pilote, CheminPilote("simulateur"));
+  EXPECT_EQ(marches[1].pilote, simulateur);
   EXPECT_EQ(marches[1].tics, 5);
   EXPECT_EQ(marches[0].tics, 1);
   EXPECT_NE(marches[1].fin, 0);
