@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/HeureLocale.h"
 #include "enregistrement/Sqlite.h"
 
 namespace enregistrement {
@@ -44,11 +45,7 @@ std::string Raison(const TErreurSqlite& e) {
 fs::path NomDeCote(const fs::path& chemin, std::chrono::system_clock::time_point date) {
   const std::time_t maintenant = std::chrono::system_clock::to_time_t(date);
   std::tm t{};
-#ifdef _WIN32
-  localtime_s(&t, &maintenant);
-#else
-  localtime_r(&maintenant, &t);
-#endif
+  common::HeureLocale(maintenant, t);
   char texte[32];
   std::strftime(texte, sizeof texte, "%Y%m%d-%H%M%S", &t);
   fs::path nom = chemin;

@@ -22,13 +22,14 @@ void MontreVoies(TGenre genre, const driver::TVoiesDecouvertes& voies, IFenetre&
   }
 }
 
-void choixpiloteClick(driver::TLumoCommun& etat, IFenetre& fenetre, const TEtapesChargement& etapes) {
+void choixpiloteClick(driver::TLumoCommun& etat, IFenetre& fenetre, const TEtapesChargement& etapes,
+                      std::optional<std::string> choisi) {
   if (etapes.remiseTransformations) etapes.remiseTransformations();
   // Le dialogue part du dossier de travail courant : la fenêtre s'en charge.
   fenetre.ActiveBoutonFichiers(false);
   // Une annulation garde le dernier nom choisi, qui est chargé de nouveau.
-  if (std::optional<std::string> choix = fenetre.DialogueOuvrir(etat.nomDialogue))
-    etat.nomDialogue = std::move(*choix);
+  if (!choisi) choisi = fenetre.DialogueOuvrir(etat.nomDialogue);
+  if (choisi) etat.nomDialogue = std::move(*choisi);
   if (etat.nomDialogue.empty()) return;  // aucun fichier encore choisi
 
   etat.nomBase = driver::NomBase(etat.nomDialogue);

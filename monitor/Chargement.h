@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "common/Voies.h"
 #include "driver/Decouverte.h"
@@ -19,7 +21,10 @@ struct TEtapesChargement {
   std::function<void()> liaisonFichiers;        // toute fin : liaison des fichiers d'échange
 };
 
-void choixpiloteClick(driver::TLumoCommun& etat, IFenetre& fenetre, const TEtapesChargement& etapes);
+// Un chemin choisi d'avance (pilote de la ligne de commande) répond à la place du dialogue
+// d'ouverture ; la suite du chargement est la même.
+void choixpiloteClick(driver::TLumoCommun& etat, IFenetre& fenetre, const TEtapesChargement& etapes,
+                      std::optional<std::string> choisi = std::nullopt);
 
 // Ce que la fenêtre montre d'une découverte : sans point de nom, la page reste telle quelle ;
 // sinon ses voies sont désactivées, puis chaque voie découverte est nommée et activée (les

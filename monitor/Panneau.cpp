@@ -11,11 +11,15 @@ namespace monitor {
 
 TPanneau::TPanneau(IFenetre& fenetre) : fenetre_(fenetre), fichiers_(etat_) {}
 
-void TPanneau::choixpiloteClick() {
+void TPanneau::choixpiloteClick() { Chargement(std::nullopt); }
+void TPanneau::Charge(const std::string& chemin) { Chargement(chemin); }
+
+void TPanneau::Chargement(std::optional<std::string> choisi) {
   monitor::choixpiloteClick(etat_, fenetre_,
                            {[this] { RemiseTransformations(modele_.transformations); },
                             [this](const driver::TDecouverte& d) { ChargementTermine(d); },
-                            [this] { fichiers_.LieFichiers(); }});
+                            [this] { fichiers_.LieFichiers(); }},
+                           std::move(choisi));
 }
 
 // La nouvelle marche part quand les voies sont découvertes, avant la boîte de confirmation :

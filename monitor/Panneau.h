@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,8 @@ class TPanneau {
   explicit TPanneau(monitor::IFenetre& fenetre);
 
   void choixpiloteClick();
+  // Le même chargement, ce pilote choisi sans dialogue d'ouverture (ligne de commande).
+  void Charge(const std::string& chemin);
   void Timer1Timer();
   void valeurEADblClick(int i);
   void TabSAShow();
@@ -57,6 +60,7 @@ class TPanneau {
   const expression::TDefFonction& fonctionSA(int i) const { return modele_.transformations.fonctionSA.at(i); }
 
  private:
+  void Chargement(std::optional<std::string> choisi);
   void ChargementTermine(const driver::TDecouverte& decouverte);
   void SignaleVoies();
   // Une erreur de fichier d'échange dans sa boîte ; les tics attendent qu'elle se ferme.

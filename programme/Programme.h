@@ -61,11 +61,8 @@ class TProgramme {
   void Panne(const std::string& message);
 
  private:
-  class TRelais;  // la fenêtre vue du panneau : répond au dialogue d'un chargement du départ
-
   monitor::IFenetre& fenetre_;
   TMontrePanne montrePanne_;
-  std::unique_ptr<TRelais> relais_;
   monitor::TPanneau panneau_;
   std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
   std::unique_ptr<enregistrement::TEnregistrement> enregistrement_;  // de même

@@ -3,17 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/HeureLocale.h"
+
 namespace web {
 
 namespace {
-
-bool Local(std::time_t t, std::tm& tm) {
-#if defined(_WIN32)
-  return localtime_s(&tm, &t) == 0;
-#else
-  return localtime_r(&t, &tm) != nullptr;
-#endif
-}
 
 bool Universel(std::time_t t, std::tm& tm) {
 #if defined(_WIN32)
@@ -40,7 +34,7 @@ std::string HeureIso(std::chrono::system_clock::time_point instant) {
   const auto millis = duration_cast<milliseconds>(instant - seconde).count();
   const std::time_t t = system_clock::to_time_t(seconde);
   std::tm local{}, utc{};
-  if (!Local(t, local) || !Universel(t, utc)) return {};
+  if (!common::HeureLocale(t, local) || !Universel(t, utc)) return {};
   const long decalage = Decalage(local, utc);
   const long minutes = (decalage < 0 ? -decalage : decalage) / 60;
   char texte[48];

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "common/HeureLocale.h"
 #include "enregistrement/Schema.h"
 #include "web/Documents.h"
 #include "web/Http.h"
@@ -37,11 +38,7 @@ TReponse Fixe(int statut, std::string_view type, std::string corps, bool tete, b
 std::string NomTableau() {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &t);
-#else
-  localtime_r(&t, &local);
-#endif
+  common::HeureLocale(t, local);
   char nom[64];
   std::strftime(nom, sizeof nom, "lumo-historique-%Y%m%d-%H%M%S.csv", &local);
   return nom;

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "common/Textes.h"
+#include "common/Utf8.h"
 #include "web/Heure.h"
-#include "web/Utf8.h"
 #include "web/Voies.h"
 
 namespace web {
@@ -31,7 +31,7 @@ std::string Valeur(const monitor::TVoieDecrite& voie, const monitor::TReleve& r)
 }  // namespace
 
 std::string CelluleCsv(std::string_view texte) {
-  std::string cellule = Utf8Valide(texte);
+  std::string cellule = common::Utf8Valide(texte);
   std::replace_if(cellule.begin(), cellule.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
   if (cellule.find_first_of(";\"") == std::string::npos) return cellule;
