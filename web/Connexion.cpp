@@ -1,5 +1,7 @@
 #include "web/Connexion.h"
 
+#include <boost/asio/post.hpp>
+
 #include <algorithm>
 #include <iterator>
 #include <string_view>
@@ -20,6 +22,9 @@ constexpr auto kVeille = std::chrono::seconds(15);  // commentaire envoyé à un
 // pour qu'il reçoive la réponse au lieu d'une connexion coupée.
 constexpr auto kAttenteFin = std::chrono::seconds(1);
 constexpr std::size_t kJetesFin = 64 * 1024;
+// Une lecture confiée à un fil de lecture rend sa réponse avant ce délai, ou la connexion se
+// ferme.
+constexpr auto kAttenteLecture = std::chrono::seconds(60);
 
 std::string_view Vue(boost::beast::string_view texte) { return {texte.data(), texte.size()}; }
 
@@ -129,6 +134,10 @@ void TConnexion::Sers(TReponse reponse) {
   phase_ = TPhase::Reponse;
   commun_.admission.Occupe(id_, true);
   analyse_.reset();
+  if (reponse.lecture) {
+    Lis(std::move(reponse));
+    return;
+  }
   garde_ = reponse.garde;
   flux_ = std::move(reponse.flux);
   tableau_ = std::move(reponse.tableau);
@@ -159,10 +168,49 @@ void TConnexion::Pousse() {
   Ecris(Morceau(paquet), [this] { Pousse(); });
 }
 
+void TConnexion::Lis(TReponse reponse) {
+  auto travail = [soi = shared_from_this(), lecture = std::move(reponse.lecture)](TLecteur& lecteur) {
+    auto reponse = std::make_shared<TReponse>(lecture(lecteur));
+    asio::post(soi->prise_.get_executor(), [soi, reponse] {
+      if (!soi->fermee_) soi->Sers(std::move(*reponse));
+    });
+  };
+  reponse.lecture = nullptr;
+  if (commun_.lectures == nullptr || !commun_.lectures->Soumets(std::move(travail))) {
+    Sers(std::move(reponse));  // le refus préparé par la route
+    return;
+  }
+  Echeance(kAttenteLecture);
+}
+
 void TConnexion::Tableau() {
+  if (tableau_->Lent()) {
+    // Le tableau part avec le travail, et revient avec son morceau : une connexion fermée entre
+    // les deux ne le touche pas.
+    auto travail = [soi = shared_from_this(), tableau = std::move(tableau_)](TLecteur&) {
+      auto morceau = std::make_shared<std::optional<std::string>>();
+      while ((*morceau = tableau->Morceau()) && (*morceau)->empty()) {
+      }
+      asio::post(soi->prise_.get_executor(), [soi, tableau, morceau] {
+        if (soi->fermee_) return;
+        soi->tableau_ = tableau;
+        soi->Ecrit(std::move(*morceau));
+      });
+    };
+    if (commun_.lectures == nullptr || !commun_.lectures->Soumets(std::move(travail), true)) {
+      Ferme();
+      return;
+    }
+    Echeance(kAttenteLecture);
+    return;
+  }
   std::optional<std::string> morceau;
   while ((morceau = tableau_->Morceau()) && morceau->empty()) {
   }
+  Ecrit(std::move(morceau));
+}
+
+void TConnexion::Ecrit(std::optional<std::string> morceau) {
   if (!morceau) {
     tableau_.reset();
     Ecris(Morceau({}), [this] { garde_ ? LisRequete() : Finis(); });

@@ -2,7 +2,8 @@
 // requête est lue en entier avant une échéance, l'en-tête borné en taille ; la réponse est
 // écrite par morceaux, et un client qui ne prend rien pendant le délai d'écriture est coupé.
 // Un flux SSE attend les réveils du relais ; une lecture reste ouverte pour voir aussitôt un
-// client qui s'en va.
+// client qui s'en va. Ce qui se lit dans les enregistrements (une réponse, chaque morceau d'un
+// tableau) part dans un fil de lecture (Lectures.h) et revient à ce fil pour être écrit.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -32,6 +33,7 @@ struct TCommun {
   const TLimites& limites;
   TRoutes& routes;
   TAdmission& admission;
+  TLectures* lectures;  // nul sans enregistrement
   std::unordered_map<uint64_t, std::weak_ptr<TConnexion>> connexions;
 };
 
@@ -56,6 +58,8 @@ class TConnexion : public std::enable_shared_from_this<TConnexion> {
   void Apres();  // la réponse fixe est partie
   void Pousse();
   void Tableau();
+  void Ecrit(std::optional<std::string> morceau);
+  void Lis(TReponse reponse);
   void Ecoute(std::size_t maximum);
   void Finis();
   void Ecris(std::string texte, std::function<void()> ensuite);
@@ -81,7 +85,7 @@ class TConnexion : public std::enable_shared_from_this<TConnexion> {
   std::size_t recusApres_ = 0;
   bool garde_ = true;
   std::unique_ptr<TFlux> flux_;
-  std::unique_ptr<TTableau> tableau_;
+  std::shared_ptr<TTableau> tableau_;  // nul pendant qu'un fil de lecture en prend un morceau
 };
 
 }  // namespace web

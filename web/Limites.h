@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 
 namespace web {
 
@@ -23,6 +24,13 @@ struct TLimites {
   // Un client qui ne prend rien de la réponse pendant ce délai est coupé.
   std::chrono::milliseconds delaiEcriture{2000};
   std::size_t requetesParConnexion = 100;
+  // Lectures des enregistrements : fils qui les font, et requêtes en attente au-delà desquelles
+  // une nouvelle reçoit 503 (Retry-After) ; le morceau suivant d'un tableau déjà commencé
+  // n'est jamais refusé.
+  std::size_t filsLecture = 2;
+  std::size_t lecturesEnAttente = 16;
+  // Essais : appelé par un fil de lecture avant chaque travail.
+  std::function<void()> avantLecture;
 };
 
 // Connexions permises : `voulues`, ramenées à 1/8 de la limite de descripteurs du programme

@@ -40,6 +40,7 @@ class TTableauMarche : public TTableau {
   // Lève enregistrement::TErreurSqlite si la base ne peut être lue.
   TTableauMarche(const std::string& base, int64_t marche);
   std::optional<std::string> Morceau() override;
+  bool Lent() const override { return true; }
 
  private:
   enregistrement::TLecture lecture_;

@@ -44,6 +44,69 @@ std::string NomTableau() {
   return nom;
 }
 
+// Réponse des routes /api/marches…, dans un fil de lecture.
+TReponse LisMarches(TLecteur& lecteur, const std::string& base, std::string_view cible, std::string_view chemin,
+                    bool tete, bool garde) {
+  constexpr std::string_view kJson = "application/json; charset=utf-8";
+  // Un fichier d'un Lumo plus récent n'est pas lu de travers : il est refusé, en le disant.
+  auto plusRecent = [&](const enregistrement::TSchemaPlusRecent& e) {
+    lecteur.Oublie();
+    return Fixe(409, kTexte, std::string("Enregistrements illisibles : ") + e.what() + ".\n", tete, garde);
+  };
+  // « /api/marches », ou « /api/marches/ID » suivi de rien, de « /historique.csv » ou de « /apercu ».
+  std::string_view reste = chemin.substr(std::string_view("/api/marches").size());
+  if (reste.empty()) {
+    try {
+      return Fixe(200, kJson, JsonMarches(lecteur.Lecture().Marches()), tete, garde);
+    } catch (const enregistrement::TSchemaPlusRecent& e) {
+      return plusRecent(e);
+    } catch (const enregistrement::TErreurSqlite&) {
+      // Pas encore de fichier, ou illisible : aucune marche à montrer.
+      lecteur.Oublie();
+      return Fixe(200, kJson, JsonMarches({}), tete, garde);
+    }
+  }
+  reste.remove_prefix(1);
+  const std::size_t barre = reste.find('/');
+  const std::optional<uint64_t> id = Numero(reste.substr(0, barre));
+  const std::string_view suite = barre == std::string_view::npos ? "" : reste.substr(barre);
+  if (!id || *id > static_cast<uint64_t>(INT64_MAX)) return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
+  const auto marche = static_cast<int64_t>(*id);
+  try {
+    enregistrement::TLecture& lecture = lecteur.Lecture();
+    const std::optional<enregistrement::TMarche> m = lecture.Marche(marche);
+    if (!m) return Fixe(404, kTexte, "Marche inconnue.\n", tete, garde);
+    if (suite.empty())
+      return Fixe(200, kJson, JsonMarche(*m, lecture.Voies(marche), lecture.Formules(marche)), tete, garde);
+    if (suite == "/apercu") {
+      const std::optional<uint64_t> largeur = Numero(Parametre(cible, "largeur").value_or("800"));
+      const int n = largeur ? static_cast<int>(std::min<uint64_t>(*largeur, 1'000'000)) : 800;
+      auto borne = [&](std::string_view nom) {
+        const std::optional<uint64_t> t = Numero(Parametre(cible, nom).value_or(""));
+        return t && *t <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(*t) : int64_t{0};
+      };
+      return Fixe(200, kJson, JsonApercu(enregistrement::Apercu(lecture, marche, n, borne("de"), borne("a"))),
+                  tete, garde);
+    }
+    if (suite == "/historique.csv") {
+      TReponse reponse;
+      reponse.garde = garde;
+      reponse.texte = Entete(200, "text/csv; charset=utf-8", std::nullopt,
+                             "Content-Disposition: attachment; filename=\"lumo-marche-" +
+                                 std::to_string(marche) + ".csv\"\r\n",
+                             garde);
+      if (!tete) reponse.tableau = std::make_unique<TTableauMarche>(base, marche);
+      return reponse;
+    }
+  } catch (const enregistrement::TSchemaPlusRecent& e) {
+    return plusRecent(e);
+  } catch (const enregistrement::TErreurSqlite&) {
+    lecteur.Oublie();
+    return Fixe(503, kTexte, "Enregistrements illisibles pour l'instant.\n", tete, garde);
+  }
+  return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
+}
+
 }  // namespace
 
 TRoutes::TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax,
@@ -94,62 +157,15 @@ TReponse TRoutes::Reponds(const TRequete& requete) {
 }
 
 TReponse TRoutes::Marches(const TRequete& requete, std::string_view chemin, bool tete, bool garde) {
-  constexpr std::string_view kJson = "application/json; charset=utf-8";
   if (enregistrements_.empty()) return Fixe(404, kTexte, "Aucun enregistrement.\n", tete, garde);
-  // Un fichier d'un Lumo plus récent n'est pas lu de travers : il est refusé, en le disant.
-  auto plusRecent = [&](const enregistrement::TSchemaPlusRecent& e) {
-    return Fixe(409, kTexte, std::string("Enregistrements illisibles : ") + e.what() + ".\n", tete, garde);
+  // Le refus si les fils de lecture ont déjà trop à faire : le client réessaie bientôt.
+  TReponse reponse = Fixe(503, kTexte, "Trop de lectures des enregistrements en attente.\n", tete, garde,
+                          "Retry-After: 1\r\n");
+  reponse.lecture = [cible = std::string(requete.cible), chemin = std::string(chemin), tete, garde,
+                     base = enregistrements_](TLecteur& lecteur) {
+    return LisMarches(lecteur, base, cible, chemin, tete, garde);
   };
-  // « /api/marches », ou « /api/marches/ID » suivi de rien, de « /historique.csv » ou de « /apercu ».
-  std::string_view reste = chemin.substr(std::string_view("/api/marches").size());
-  if (reste.empty()) {
-    try {
-      return Fixe(200, kJson, JsonMarches(enregistrement::TLecture(enregistrements_).Marches()), tete, garde);
-    } catch (const enregistrement::TSchemaPlusRecent& e) {
-      return plusRecent(e);
-    } catch (const enregistrement::TErreurSqlite&) {
-      // Pas encore de fichier, ou illisible : aucune marche à montrer.
-      return Fixe(200, kJson, JsonMarches({}), tete, garde);
-    }
-  }
-  reste.remove_prefix(1);
-  const std::size_t barre = reste.find('/');
-  const std::optional<uint64_t> id = Numero(reste.substr(0, barre));
-  const std::string_view suite = barre == std::string_view::npos ? "" : reste.substr(barre);
-  if (!id || *id > static_cast<uint64_t>(INT64_MAX)) return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
-  const auto marche = static_cast<int64_t>(*id);
-  try {
-    enregistrement::TLecture lecture(enregistrements_);
-    const std::optional<enregistrement::TMarche> m = lecture.Marche(marche);
-    if (!m) return Fixe(404, kTexte, "Marche inconnue.\n", tete, garde);
-    if (suite.empty())
-      return Fixe(200, kJson, JsonMarche(*m, lecture.Voies(marche), lecture.Formules(marche)), tete, garde);
-    if (suite == "/apercu") {
-      const std::optional<uint64_t> largeur = Numero(Parametre(requete.cible, "largeur").value_or("800"));
-      const int n = largeur ? static_cast<int>(std::min<uint64_t>(*largeur, 1'000'000)) : 800;
-      auto borne = [&](std::string_view nom) {
-        const std::optional<uint64_t> t = Numero(Parametre(requete.cible, nom).value_or(""));
-        return t && *t <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(*t) : int64_t{0};
-      };
-      return Fixe(200, kJson, JsonApercu(enregistrement::Apercu(lecture, marche, n, borne("de"), borne("a"))),
-                  tete, garde);
-    }
-    if (suite == "/historique.csv") {
-      TReponse reponse;
-      reponse.garde = garde;
-      reponse.texte = Entete(200, "text/csv; charset=utf-8", std::nullopt,
-                             "Content-Disposition: attachment; filename=\"lumo-marche-" +
-                                 std::to_string(marche) + ".csv\"\r\n",
-                             garde);
-      if (!tete) reponse.tableau = std::make_unique<TTableauMarche>(enregistrements_, marche);
-      return reponse;
-    }
-  } catch (const enregistrement::TSchemaPlusRecent& e) {
-    return plusRecent(e);
-  } catch (const enregistrement::TErreurSqlite&) {
-    return Fixe(503, kTexte, "Enregistrements illisibles pour l'instant.\n", tete, garde);
-  }
-  return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
+  return reponse;
 }
 
 TReponse TRoutes::Flux(const TRequete& requete, bool tete, bool garde) {

@@ -5,20 +5,24 @@
 //                         « ?depuis=N », rejoue d'abord les relevés gardés après N ; sans eux le
 //                         flux part du tic suivant. Au-delà du nombre de flux permis : 503.
 //   /api/historique.csv   l'historique de la marche en cours (TableauCsv.h), en pièce jointe
-//   /api/marches…         les marches enregistrées (Marches.h) ; 404 sans enregistrement, 409
-//                         pour un fichier d'un Lumo plus récent
+//   /api/marches…         les marches enregistrées (Marches.h), lues par un fil de lecture
+//                         (Lectures.h) ; 404 sans enregistrement, 409 pour un fichier d'un Lumo
+//                         plus récent, 503 avec Retry-After quand les lectures attendues
+//                         sont déjà trop nombreuses
 // Sans le jeton : 403, quelle que soit la méthode ou la route. Hors GET et HEAD : 405. Rien
 // n'est compressé, et Range est ignoré : une réponse n'est jamais plus grande que son document.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "historique/Historique.h"
 #include "web/Flux.h"
+#include "web/Lectures.h"
 #include "web/Telechargement.h"
 
 namespace web {
@@ -35,6 +39,10 @@ struct TReponse {
   std::string texte;  // en-tête, et tout le corps d'une réponse fixe
   std::unique_ptr<TFlux> flux;                // suite en flux SSE, en morceaux
   std::unique_ptr<TTableau> tableau;          // suite en tableau CSV, en morceaux
+  // La réponse est à lire dans les enregistrements : la connexion confie ce travail à un fil
+  // de lecture, qui rend la vraie réponse ; `texte` est alors le refus (503) à envoyer si
+  // les fils de lecture ont déjà trop à faire.
+  std::function<TReponse(TLecteur&)> lecture;
   bool garde = true;  // la connexion reste ouverte après la réponse
 };
 

@@ -60,7 +60,12 @@ struct TServeur::TEtat {
       : limites(l),
         routes(h, NouveauJeton(), l.clientsFlux, enregistrements),
         admission(ConnexionsPermises(l.connexions), l.parAdresse),
-        commun{limites, routes, admission, {}} {}
+        commun{limites, routes, admission, nullptr, {}} {
+    if (!enregistrements.empty()) {
+      lectures = std::make_unique<TLectures>(enregistrements, l.filsLecture, l.lecturesEnAttente, l.avantLecture);
+      commun.lectures = lectures.get();
+    }
+  }
 
   void Accepte();
   void Admets(tcp::socket prise);
@@ -77,6 +82,9 @@ struct TServeur::TEtat {
   asio::executor_work_guard<asio::io_context::executor_type> garde = asio::make_work_guard(contexte);
   tcp::acceptor ecoute{contexte};
   asio::steady_timer pause{contexte};
+  // Après le contexte : ses fils s'arrêtent avant lui, et un travail abandonné, qui tient sa
+  // connexion, la rend quand le contexte vit encore.
+  std::unique_ptr<TLectures> lectures;
   std::unique_ptr<TRelais> relais;
   std::thread fil;
   int port = 0;
@@ -175,6 +183,9 @@ void TServeur::Arrete() {
   etat_->relais.reset();  // plus de réveil vers le contexte
   etat_->contexte.stop();
   etat_->fil.join();  // le fil n'attend aucun client : il rend la main dès son étape en cours
+  // Les fils de lecture finissent leur travail en cours ; sa réponse, déposée dans le contexte
+  // arrêté, n'est jamais écrite.
+  etat_->lectures.reset();
   error_code ignore;
   etat_->ecoute.close(ignore);
   etat_.reset();  // le contexte détruit les connexions restantes, et ferme leurs prises

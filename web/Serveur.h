@@ -16,7 +16,8 @@
 // Routes et réponses : Routes.h ; bornes : Limites.h.
 //
 // Fils : un seul fil sert toutes les connexions (Asio, rien de bloquant : Connexion.h), et
-// n'attend jamais un client. Le tic ne fait qu'ajouter à l'historique et réveiller le relais
+// n'attend jamais un client ni SQLite : les marches enregistrées se lisent dans des fils de
+// lecture (Lectures.h), qui lui rendent leurs réponses. Le tic ne fait qu'ajouter à l'historique et réveiller le relais
 // (Relais.h), qui prévient le fil du serveur ; celui-ci copie sous le verrou de l'historique et
 // écrit hors de lui. Le fil de la fenêtre ne touche que Demarre et Arrete, qui rendent la main
 // aussitôt, quoi que fassent les clients.

@@ -11,12 +11,14 @@
 
 namespace web {
 
-// Un tableau CSV servi en morceaux, dans le fil du serveur.
+// Un tableau CSV servi en morceaux : dans le fil du serveur, ou, s'il est lent (lu sur le
+// disque), dans un fil de lecture, un morceau à la fois.
 class TTableau {
  public:
   virtual ~TTableau() = default;
   // Morceau suivant (le premier porte les titres) ; rien quand le tableau est fini.
   virtual std::optional<std::string> Morceau() = 0;
+  virtual bool Lent() const { return false; }
 };
 
 class TTelechargement : public TTableau {
