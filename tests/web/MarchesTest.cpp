@@ -1,14 +1,22 @@
 // /api/marches… : les marches enregistrées servies par le vrai serveur. Le tableau d'une marche
-// enregistrée est celui du direct pour les mêmes tics ; l'aperçu a la largeur demandée.
+// enregistrée est celui du direct pour les mêmes tics ; l'aperçu a la largeur demandée. Les
+// lectures, dans leurs fils, ne retardent jamais le direct ; au-delà de la file, 503.
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "BancWeb.h"
+#include "LecteurFlux.h"
+#include "enregistrement/Apercu.h"
 #include "enregistrement/Enregistreur.h"
 #include "enregistrement/Schema.h"
 #include "enregistrement/Sqlite.h"
 #include "support/DossierTemporaire.h"
+#include "web/Marches.h"
 
 namespace {
 
@@ -98,6 +106,135 @@ TEST_F(Marches, UneMarcheEnregistreeSeSertCommeLeDirect) {
     EXPECT_EQ(r->status, 404) << introuvable;
   }
   EXPECT_EQ(Get("/api/marches/1/historique.csv")->status, 403) << "sans le jeton";
+}
+
+// Porte des fils de lecture : chaque travail s'y arrête tant qu'elle est fermée.
+class TPorte {
+ public:
+  void Passe() {
+    std::unique_lock<std::mutex> garde(verrou_);
+    ++arrivees_;
+    change_.notify_all();
+    change_.wait(garde, [this] { return ouverte_; });
+  }
+  bool Attends(int arrivees) {
+    std::unique_lock<std::mutex> garde(verrou_);
+    return change_.wait_for(garde, std::chrono::seconds(60), [&] { return arrivees_ >= arrivees; });
+  }
+  int Arrivees() {
+    std::lock_guard<std::mutex> garde(verrou_);
+    return arrivees_;
+  }
+  void Ouvre() {
+    std::lock_guard<std::mutex> garde(verrou_);
+    ouverte_ = true;
+    change_.notify_all();
+  }
+
+ private:
+  std::mutex verrou_;
+  std::condition_variable change_;
+  int arrivees_ = 0;
+  bool ouverte_ = false;
+};
+
+// Réponses rendues par des clients qui attendent chacun dans son fil.
+class TReponses {
+ public:
+  void Demande(int port, const std::string& chemin) {
+    fils_.emplace_back([this, port, chemin] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_read_timeout(60, 0);
+      httplib::Result r = client.Get(chemin);
+      std::lock_guard<std::mutex> garde(verrou_);
+      recues_.push_back({chemin, r ? r->status : 0, r ? r->body : "", r ? r->get_header_value("Retry-After") : ""});
+      change_.notify_all();
+    });
+  }
+  struct TRecue {
+    std::string chemin;
+    int statut;
+    std::string corps, reessai;
+  };
+  bool Attends(std::size_t n) {
+    std::unique_lock<std::mutex> garde(verrou_);
+    return change_.wait_for(garde, std::chrono::seconds(60), [&] { return recues_.size() >= n; });
+  }
+  std::vector<TRecue> Recues() {
+    std::lock_guard<std::mutex> garde(verrou_);
+    return recues_;
+  }
+  ~TReponses() {
+    for (std::thread& f : fils_) f.join();
+  }
+
+ private:
+  std::mutex verrou_;
+  std::condition_variable change_;
+  std::vector<TRecue> recues_;
+  std::vector<std::thread> fils_;
+};
+
+TEST_F(Marches, LesLecturesBloqueesNeRetardentPasLeDirectEtLaFilePleineRepond503) {
+  Charge("simulateur");
+  for (int k = 0; k < 300; ++k) Tic();
+  enregistrement_->Vide();
+
+  // Deux fils de lecture, une requête en attente au plus ; chaque lecture s'arrête à la porte.
+  TPorte porte;
+  web::TLimites limites;
+  limites.filsLecture = 2;
+  limites.lecturesEnAttente = 1;
+  limites.avantLecture = [&porte] { porte.Passe(); };
+  web::TServeur lent(historique, limites);
+  const struct TOuvreALaFin {
+    TPorte& porte;
+    ~TOuvreALaFin() { porte.Ouvre(); }
+  } ouvreALaFin{porte};
+  lent.FixeEnregistrements(dossier.Chemin("enregistrements.sqlite"));
+  ASSERT_TRUE(lent.Demarre());
+  auto avec = [&](const std::string& route) { return route + (route.find('?') == std::string::npos ? "?" : "&") + "jeton=" + lent.Jeton(); };
+  essais::TLecteurFlux direct(lent.Port(), avec("/api/flux"));
+  ASSERT_TRUE(direct.Attends(1, "voies"));
+
+  TReponses reponses;
+  reponses.Demande(lent.Port(), avec("/api/marches/1/apercu?largeur=50"));
+  reponses.Demande(lent.Port(), avec("/api/marches/1/historique.csv"));
+  ASSERT_TRUE(porte.Attends(2)) << "les deux fils de lecture sont pris";
+  // Une place dans la file : de ces deux-là, l'une attend, l'autre est refusée tout de suite.
+  reponses.Demande(lent.Port(), avec("/api/marches/1"));
+  reponses.Demande(lent.Port(), avec("/api/marches"));
+  ASSERT_TRUE(reponses.Attends(1));
+  const auto refusee = reponses.Recues().front();
+  EXPECT_EQ(refusee.statut, 503) << refusee.chemin;
+  EXPECT_EQ(refusee.reessai, "1");
+
+  // Le direct passe, tic après tic, pendant que les lectures sont bloquées.
+  for (std::size_t k = 1; k <= 20; ++k) {
+    Tic();
+    ASSERT_TRUE(direct.Attends(k)) << "tic " << k;
+  }
+  EXPECT_EQ(porte.Arrivees(), 2);
+  EXPECT_EQ(reponses.Recues().size(), 1u);
+
+  enregistrement_->Vide();  // le fichier ne change plus : les réponses se comparent à une lecture directe
+  porte.Ouvre();
+  ASSERT_TRUE(reponses.Attends(4));
+  enregistrement::TLecture lecture(dossier.Chemin("enregistrements.sqlite"));
+  std::string tableau;
+  web::TTableauMarche lu(dossier.Chemin("enregistrements.sqlite"), 1);
+  while (std::optional<std::string> m = lu.Morceau()) tableau += *m;
+  for (const auto& r : reponses.Recues()) {
+    if (r.statut == 503) continue;
+    SCOPED_TRACE(r.chemin);
+    EXPECT_EQ(r.statut, 200);
+    if (r.chemin.find("/apercu") != std::string::npos) {
+      EXPECT_EQ(r.corps, web::JsonApercu(enregistrement::Apercu(lecture, 1, 50)));
+    } else if (r.chemin.find(".csv") != std::string::npos) {
+      EXPECT_EQ(r.corps, tableau);
+    }
+  }
+  EXPECT_GT(std::count(tableau.begin(), tableau.end(), '\n'), 320) << "les tics d'avant et de pendant";
 }
 
 // Sans enregistrement (--sans-enregistrement), les routes répondent qu'il n'y en a pas.
