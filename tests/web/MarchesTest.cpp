@@ -199,6 +199,7 @@ TEST_F(Marches, LesLecturesBloqueesNeRetardentPasLeDirectEtLaFilePleineRepond503
 
   TReponses reponses;
   reponses.Demande(lent.Port(), avec("/api/marches/1/apercu?largeur=50"));
+  ASSERT_TRUE(porte.Attends(1));
   reponses.Demande(lent.Port(), avec("/api/marches/1/historique.csv"));
   ASSERT_TRUE(porte.Attends(2)) << "les deux fils de lecture sont pris";
   // Une place dans la file : de ces deux-là, l'une attend, l'autre est refusée tout de suite.
