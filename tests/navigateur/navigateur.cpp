@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "enregistrement/Enregistreur.h"
+#include "enregistrement/Lecture.h"
 #include "historique/Historique.h"
 #include "monitor/Panneau.h"
 #include "support/FenetreMemoire.h"
@@ -262,6 +263,31 @@ int main(int argc, char** argv) {
     Verifie(domMarches.find("simulateur.so — Simulateur Lumo") != std::string::npos, "le pilote de la marche");
     Verifie(Attribut(domMarches, "vue-direct", "hidden").has_value(), "la vue en direct est cachée");
     if (echecs > 0) std::printf("--- DOM des enregistrements ---\n%s\n", domMarches.c_str());
+  }
+  // Une plage dans l'adresse (« #enregistrements/1/T0-T1 », ce que l'adresse garde d'un zoom) :
+  // l'aperçu demandé est celui de la plage, à la largeur du canevas.
+  int64_t premier = 0, dernier = 0;
+  enregistrement::TLecture(base).Bornes(1, premier, dernier);
+  const int64_t de = premier + (dernier - premier) / 3, a = premier + 2 * (dernier - premier) / 3;
+  const std::optional<std::string> adresseZoom = serveurMarches.Demarre();
+  if (adresseZoom) {
+    const std::string domZoom = Lance("timeout 120 " + chromium + options +
+                                          " --window-size=1200,900 --virtual-time-budget=3000 --dump-dom '" +
+                                          *adresseZoom + "#enregistrements/1/" + std::to_string(de) + "-" +
+                                          std::to_string(a) + "'",
+                                      erreurs, statut);
+    serveurMarches.Arrete();
+    Verifie(statut == 0, "Chromium a fini la page zoomée (statut " + std::to_string(statut) + ")");
+    Verifie(Attribut(domZoom, "courbe-marche", "data-de") == std::to_string(de) &&
+                Attribut(domZoom, "courbe-marche", "data-a") == std::to_string(a),
+            "l'aperçu est celui de la plage de l'adresse (" + Attribut(domZoom, "courbe-marche", "data-de").value_or("absent") +
+                "-" + Attribut(domZoom, "courbe-marche", "data-a").value_or("absent") + ")");
+    const std::optional<std::string> largeur = Attribut(domZoom, "courbe-marche", "data-largeur");
+    Verifie(largeur && std::atoi(largeur->c_str()) > 800,
+            "à la largeur du canevas (data-largeur=" + largeur.value_or("absent") + ")");
+    const std::optional<std::string> colonnes = Attribut(domZoom, "courbe-marche", "data-colonnes");
+    Verifie(colonnes && std::atoi(colonnes->c_str()) > 0, "la plage est tracée");
+    if (echecs > 0) std::printf("--- DOM de la plage ---\n%s\n", domZoom.c_str());
   }
 
   if (echecs > 0) {

@@ -1,7 +1,9 @@
 // Vue des enregistrements de Lumo : la liste des marches gardées sur disque, et une marche
-// tracée en entier d'après son aperçu (une colonne de minimum et maximum par pixel), avec zoom
-// par glissé, choix des voies et tableau CSV. Le routeur (vues.js) la montre avec l'adresse
-// « #enregistrements » (la liste) ou « #enregistrements/ID » (une marche).
+// tracée d'après son aperçu (une colonne de minimum et maximum par pixel de la plage visible),
+// avec zoom par glissé ou à la molette, choix des voies et tableau CSV. Le routeur (vues.js) la
+// montre avec l'adresse « #enregistrements » (la liste), « #enregistrements/ID » (une marche) ou
+// « #enregistrements/ID/T0-T1 » (une plage, en µs depuis 1970 ; l'adresse suit le zoom). Pendant
+// qu'un aperçu se lit, le précédent reste tracé, recadré sur la nouvelle plage.
 "use strict";
 
 window.lumoMarches = (() => {
@@ -28,9 +30,11 @@ window.lumoMarches = (() => {
   let ouverte = null;   // document de la marche ouverte
   let apercu = null;    // son aperçu en cours
   let zoom = null;      // [t0, t1] en µs, ou null : toute la marche
+  let bornes = null;    // [t0, t1] de toute la marche, en µs
   let glisse = null;    // départ d'un glissé, en pixels
   const tracees = new Set();
   let demande = 0;      // numéro de la dernière requête d'aperçu : les réponses plus anciennes sont jetées
+  let prochaine = 0;    // requête d'aperçu différée pendant que la molette tourne
 
   function dateHeure(iso) {
     if (!iso) return "—";
@@ -45,7 +49,7 @@ window.lumoMarches = (() => {
 
   // ---- Liste des marches, puis la marche `id` (ou aucune).
 
-  async function montre(id) {
+  async function montre(id, plage) {
     elements.etat.textContent = "Lecture des enregistrements…";
     let liste;
     try {
@@ -74,7 +78,7 @@ window.lumoMarches = (() => {
     elements.table.dataset.n = String(liste.length);
     elements.etat.textContent = liste.length === 0 ? "Aucune marche enregistrée pour l’instant."
       : liste.length.toLocaleString("fr-FR") + (liste.length > 1 ? " marches enregistrées" : " marche enregistrée");
-    if (id !== null) ouvre(id);
+    if (id !== null) ouvre(id, plage);
     else {
       elements.marche.hidden = true;
       elements.detail.textContent = "";
@@ -83,14 +87,19 @@ window.lumoMarches = (() => {
 
   // ---- Une marche.
 
-  async function ouvre(id) {
+  async function ouvre(id, plage) {
     try {
       ouverte = await lit("api/marches/" + id);
     } catch (erreur) {
       elements.etat.textContent = "Marche " + id + " illisible : " + erreur.message;
       return;
     }
-    zoom = null;
+    const [de, a] = (plage || "").split("-").map(Number);
+    zoom = Number.isSafeInteger(de) && Number.isSafeInteger(a) && de < a ? [de, a] : null;
+    apercu = null;
+    // Bornes connues avant le premier aperçu entier : à la milliseconde, celles du document.
+    const fin = ouverte.fin ? Date.parse(ouverte.fin) : Date.now();
+    bornes = [Date.parse(ouverte.debut) * 1000, fin * 1000];
     elements.detail.textContent = "— " + nomFichier(ouverte.pilote) + ", " + dateHeure(ouverte.debut);
     elements.telecharger.href = avecJeton("api/marches/" + id + "/historique.csv");
     tracees.clear();
@@ -107,6 +116,8 @@ window.lumoMarches = (() => {
     const largeur = Math.max(50, Math.round(elements.canevas.clientWidth - marge.gauche - marge.droite));
     let chemin = "api/marches/" + ouverte.id + "/apercu?largeur=" + largeur;
     if (zoom) chemin += "&de=" + Math.floor(zoom[0]) + "&a=" + Math.ceil(zoom[1]);
+    history.replaceState(null, "", "#enregistrements/" + ouverte.id +
+                         (zoom ? "/" + Math.floor(zoom[0]) + "-" + Math.ceil(zoom[1]) : ""));
     let document;
     try {
       document = await lit(chemin);
@@ -116,12 +127,19 @@ window.lumoMarches = (() => {
     }
     if (numero !== demande) return;
     apercu = document;
+    if (!zoom && apercu.tics > 0) bornes = [apercu.t0, apercu.t1];
     elements.plage.textContent = apercu.tics.toLocaleString("fr-FR") + " tics, du " + dateHeure(apercu.debut) +
                                  " au " + dateHeure(apercu.fin);
     dessine();
   }
 
   // ---- Tracé.
+
+  // Plage visible, en µs : celle du zoom, sinon toute la marche.
+  function visible() {
+    if (zoom) return zoom;
+    return bornes || [apercu.t0, apercu.t1];
+  }
 
   function dessine() {
     const { c, largeur, hauteur } = prepare(elements.canevas);
@@ -133,14 +151,19 @@ window.lumoMarches = (() => {
     const hBandes = binaires.length * hauteurBande;
     const h = Math.max(20, hauteur - marge.haut - marge.bas - hBandes);
     const n = apercu.largeur;
-    const x = (k) => marge.gauche + (k / n) * l;
+    // Colonne k de l'aperçu : [t0 + k·d/n, t0 + (k+1)·d/n[, placée dans la plage visible (la même,
+    // sauf pendant qu'un nouvel aperçu se lit).
+    const [v0, v1] = visible();
+    const dv = Math.max(v1 - v0, 1), da = apercu.t1 - apercu.t0 + 1;
+    const x = (k) => marge.gauche + ((apercu.t0 + (k / n) * da - v0) / dv) * l;
+    const vue = (k) => x(k + 1) >= marge.gauche && x(k) <= marge.gauche + l;
 
     const e = etendue();
     for (const v of analogiques)
-      for (let k = 0; k < n; ++k) e.voit(v.min[k], v.max[k]);
+      for (let k = 0; k < n; ++k) if (vue(k)) e.voit(v.min[k], v.max[k]);
     const y = axeY(c, largeur, h, e);
     // Heures sous l'axe : des instants ronds de l'heure locale, espacés d'au moins ~130 pixels.
-    const t0 = apercu.t0 / 1000, duree = Math.max(apercu.t1 / 1000 - t0, 1);  // ms
+    const t0 = v0 / 1000, duree = Math.max(dv / 1000, 1);  // ms
     const voulu = duree / Math.max(1, Math.floor(l / 130));
     const pas = pasHeures.find((p) => p >= voulu) || Math.ceil(voulu / 864e5) * 864e5;
     const avecDate = duree > 20 * 3600e3;
@@ -166,7 +189,7 @@ window.lumoMarches = (() => {
         c.beginPath();
         let leve = true;
         for (let k = 0; k < n; ++k) {
-          if (v.min[k] === null) continue;
+          if (v.min[k] === null || !vue(k)) continue;
           const haut = y(v.max[k]), bas = y(v.min[k]);
           c.fillRect(x(k), haut, Math.max(1, x(k + 1) - x(k)), Math.max(1, bas - haut));
           const milieu = (haut + bas) / 2;
@@ -181,7 +204,7 @@ window.lumoMarches = (() => {
     // Voies binaires : une bande par voie sous les courbes, pleine où la colonne a vu l'état 1.
     bandesBinaires(c, binaires, marge.haut + h, l, (v, plein) => {
       for (let k = 0; k < n; ++k) {
-        if (v.max[k] === null) continue;
+        if (v.max[k] === null || !vue(k)) continue;
         ++colonnes;
         if (v.max[k] >= 1) plein(x(k), x(k + 1));
       }
@@ -194,6 +217,9 @@ window.lumoMarches = (() => {
     elements.canevas.dataset.colonnes = String(colonnes);
     elements.canevas.dataset.traits = String(traits);
     elements.canevas.dataset.marche = String(ouverte.id);
+    elements.canevas.dataset.largeur = String(n);
+    elements.canevas.dataset.de = String(apercu.t0);
+    elements.canevas.dataset.a = String(apercu.t1);
   }
 
   // ---- Zoom : glisser sur la courbe choisit la plage ; « Toute la marche » revient au tout.
@@ -219,14 +245,43 @@ window.lumoMarches = (() => {
     glisse = null;
     const l = elements.canevas.clientWidth - marge.gauche - marge.droite;
     if (b - a < 4 || l <= 0) { dessine(); return; }
-    const t = (px) => apercu.t0 + ((px - marge.gauche) / l) * (apercu.t1 - apercu.t0);
-    zoom = [t(a), t(b)];
+    const [v0, v1] = visible();
+    const t = (px) => v0 + ((px - marge.gauche) / l) * (v1 - v0);
+    cadre(t(a), t(b));
     chargeApercu();
   });
   elements.toutVoir.addEventListener("click", () => {
     zoom = null;
+    dessine();
     chargeApercu();
   });
+  // Molette : la plage se resserre (ou s'élargit) autour de l'instant sous le pointeur ; le
+  // tracé suit aussitôt, l'aperçu est demandé quand la molette s'arrête.
+  elements.canevas.addEventListener("wheel", (e) => {
+    if (!apercu) return;
+    e.preventDefault();
+    const l = elements.canevas.clientWidth - marge.gauche - marge.droite;
+    if (l <= 0) return;
+    const [v0, v1] = visible();
+    const t = v0 + ((position(e) - marge.gauche) / l) * (v1 - v0);
+    const f = e.deltaY > 0 ? 1.25 : 0.8;
+    cadre(t - (t - v0) * f, t + (v1 - t) * f);
+    clearTimeout(prochaine);
+    prochaine = setTimeout(chargeApercu, 150);
+  }, { passive: false });
+
+  // Nouvelle plage visible, gardée dans la marche, d'au moins 10 tics ; toute la marche ou plus
+  // revient au tout. Le tracé en cours y est recadré aussitôt.
+  function cadre(a, b) {
+    const [t0, t1] = bornes || [apercu.t0, apercu.t1];
+    const largeur = Math.max(b - a, 2e6);
+    if (largeur >= t1 - t0) zoom = null;
+    else {
+      a = Math.min(Math.max(a, t0), t1 - largeur);
+      zoom = [a, a + largeur];
+    }
+    dessine();
+  }
 
   let retaille = 0;
   window.addEventListener("resize", () => {

@@ -11,9 +11,15 @@ window.lumoRequetes = (() => {
   }
 
   // Document JSON d'une route ; une réponse refusée lève une erreur au texte du serveur (ou à
-  // son statut), comme une panne du réseau lève la sienne.
-  async function lit(chemin) {
+  // son statut), comme une panne du réseau lève la sienne. Un serveur occupé (503 avec
+  // Retry-After) est redemandé après le délai qu'il donne, trois fois au plus.
+  async function lit(chemin, essais = 3) {
     const reponse = await fetch(avecJeton(chemin));
+    const delai = Number(reponse.headers.get("Retry-After"));
+    if (reponse.status === 503 && essais > 0 && delai > 0) {
+      await new Promise((fin) => setTimeout(fin, Math.min(delai, 10) * 1000));
+      return lit(chemin, essais - 1);
+    }
     if (!reponse.ok) throw new Error((await reponse.text()).trim() || String(reponse.status));
     return reponse.json();
   }

@@ -1,5 +1,6 @@
 // Routeur de la page : l'ancre de l'adresse choisit la vue. « #enregistrements » montre la
-// liste des marches, « #enregistrements/ID » une marche ; toute autre adresse montre la vue en
+// liste des marches, « #enregistrements/ID » une marche (« /T0-T1 » après lui : une plage) ; toute
+// autre adresse montre la vue en
 // direct, dont le flux ne tourne que pendant qu'elle est montrée.
 "use strict";
 
@@ -23,8 +24,9 @@
       return;
     }
     window.lumoDirect.arrete();
-    const id = Number(hash.split("/")[1]);
-    window.lumoMarches.montre(Number.isInteger(id) && id > 0 ? id : null);
+    const [, numero, plage] = hash.split("/");
+    const id = Number(numero);
+    window.lumoMarches.montre(Number.isInteger(id) && id > 0 ? id : null, plage);
   }
 
   window.addEventListener("hashchange", montreVue);
