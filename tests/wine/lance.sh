@@ -89,9 +89,17 @@ Incapacite() {
 
 # Sortie dans un fichier, pas dans un tube : wineserver, quand ce programme le démarre, en
 # hériterait et ferait attendre ici la fin des programmes lancés à côté.
-"$wine64" "$@" >"$sortie" 2>&1
+# Une échéance sous celle de ctest (600 s) : un programme qui ne finit pas est arrêté ici, et sa
+# sortie, qui dit le dernier cas commencé, reste lisible.
+delai=${LUMO_DELAI_WINE:-540}
+timeout -k 10 "$delai" "$wine64" "$@" >"$sortie" 2>&1
 statut=$?
 cat "$sortie"
+if [ "$statut" -eq 124 ] || [ "$statut" -eq 137 ]; then
+  echo "ÉCHEC : $programme arrêté après $delai s ; dernier cas commencé :" \
+    "$(grep '^\[ RUN      \]' "$sortie" | tail -n 1 | cut -c 14-)"
+  exit 1
+fi
 # Cas de GoogleTest sautés par l'essai lui-même, avec leur raison.
 sed -n 's/^\[  SKIPPED \] \([^ ]*\) .*/SAUTÉ : '"$programme"' : \1/p' "$sortie" | sort -u
 if [ "$statut" -eq 0 ] && Prouve "$1" "$sortie"; then
