@@ -266,8 +266,7 @@ TEST_F(Enregistrement, LesPlusAnciennesMarchesPartentAuDelaDeLaTaillePermise) {
       return q.Pas() ? q.Entier(0) : -1;
     };
     EXPECT_EQ(compte("SELECT count(*) FROM resumes WHERE marche NOT IN (SELECT id FROM marches)"), 0);
-    EXPECT_EQ(compte("SELECT count(DISTINCT marche) FROM resumes"), static_cast<int64_t>(marches.size()) - 1)
-        << "l'autre n'a qu'un bloc partiel";
+    EXPECT_EQ(compte("SELECT count(DISTINCT marche) FROM resumes"), static_cast<int64_t>(marches.size()));
   }
 }
 
