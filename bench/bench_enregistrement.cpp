@@ -236,7 +236,7 @@ void BM_Csv24h(benchmark::State& etat) {
 BENCHMARK(BM_Csv24h)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // L'aperçu sur 1 000 colonnes ; arg 0 : 24 heures ou 7 jours ; arg 1 : la marche entière, ou
-// une heure en son milieu.
+// une heure en son milieu ; arg 2 : 1 avec son JSON (la réponse de la vue web).
 void BM_Apercu(benchmark::State& etat) {
   const std::string& base = etat.range(0) == 0 ? Base24h() : Base7j();
   enregistrement::TLecture bornes(base);
@@ -247,11 +247,11 @@ void BM_Apercu(benchmark::State& etat) {
   for (auto _ : etat) {
     enregistrement::TLecture lecture(base);
     const enregistrement::TApercu apercu = enregistrement::Apercu(lecture, 1, 1000, de, a);
-    benchmark::DoNotOptimize(web::JsonApercu(apercu));
+    if (etat.range(2) != 0) benchmark::DoNotOptimize(web::JsonApercu(apercu));
     etat.counters["tics"] = static_cast<double>(apercu.tics);
   }
 }
-BENCHMARK(BM_Apercu)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Apercu)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Le travail de l'écrivain pour un tic de 28 voies (serrer, insérer, et les résumés avec arg 1),
 // dans une transaction de 1 000 tics comme un lot ; le commit hors mesure.
