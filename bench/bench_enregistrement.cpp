@@ -1,7 +1,9 @@
 // Enregistrement : coût d'un tic du simulateur sans enregistrement, puis avec (même programme),
 // sur un disque normal et sur un disque rendu lent (chaque écriture retenue par un verrou que
 // le banc tient) ; ce que l'enregistrement ajoute au tic, seul ; octets par heure pour 28 voies ; lister 1 000 marches ; le tableau CSV et
-// l'aperçu d'une marche de 24 heures. Les tics sont espacés de 2 ms, seul le tic est chronométré.
+// l'aperçu d'une marche de 24 heures et de 7 jours, entière et zoomée sur une heure ; le travail
+// de l'écrivain par tic, avec et sans les résumés. Les tics sont espacés de 2 ms, seul le tic
+// est chronométré. Les marches longues sont écrites une fois, gardées dans $TMPDIR.
 // Usage : bench_enregistrement [--benchmark_…] ; dossier de travail : $TMPDIR.
 #include <benchmark/benchmark.h>
 
@@ -16,8 +18,10 @@
 #include <thread>
 
 #include "enregistrement/Apercu.h"
+#include "enregistrement/Ecrivain.h"
 #include "enregistrement/Enregistrement.h"
 #include "enregistrement/Lecture.h"
+#include "enregistrement/Schema.h"
 #include "enregistrement/Sqlite.h"
 #include "FenetreBanc.h"
 #include "monitor/Panneau.h"
@@ -166,15 +170,53 @@ void BM_Lister1000Marches(benchmark::State& etat) {
 }
 BENCHMARK(BM_Lister1000Marches)->Unit(benchmark::kMillisecond);
 
-// Une marche de 24 heures (432 000 tics) : son tableau CSV entier, par morceaux, et son aperçu
-// sur 1 000 colonnes.
+// Une marche de `tics` tics de 28 voies, écrite par l'écrivain en grosses transactions, gardée
+// d'un lancement à l'autre (refaite si le schéma a changé).
+std::string MarcheLongue(int64_t tics) {
+  const fs::path dossier = fs::temp_directory_path() / "lumo-banc-marches";
+  const fs::path chemin = dossier / ("marche-" + std::to_string(tics) + ".sqlite");
+  try {
+    enregistrement::TLecture lecture(chemin.string());
+    const auto m = lecture.Marche(1);
+    enregistrement::TBase& base = lecture.Base();
+    if (m && m->tics == tics && enregistrement::VersionFichier(base) == enregistrement::kVersionSchema)
+      return chemin.string();
+  } catch (const enregistrement::TErreurSqlite&) {
+  }
+  fs::create_directories(dossier);
+  const fs::path neuf = dossier / "neuf.sqlite";
+  for (const char* suffixe : {"", "-wal", "-shm"}) fs::remove(neuf.string() + suffixe);
+  {
+    enregistrement::TBase base(neuf.string(), enregistrement::TBase::TMode::Ecriture);
+    enregistrement::PrepareSchema(base);
+    base.Execute("PRAGMA synchronous = OFF");
+    enregistrement::TEcrivain ecrivain;
+    const auto t0 = std::chrono::system_clock::now() - std::chrono::hours(24 * 8);
+    std::vector<enregistrement::TElement> lot;
+    lot.emplace_back(enregistrement::TDescriptionDatee{Description(1), t0});
+    for (int64_t n = 0; n < tics; ++n) {
+      lot.emplace_back(Vingt8Voies(static_cast<int>(n), t0));
+      if (lot.size() == 50'000 || n + 1 == tics) {
+        enregistrement::TTransaction t(base);
+        ecrivain.Ecrit(base, lot, enregistrement::Microsecondes(t0));
+        t.Valide();
+        lot.clear();
+      }
+    }
+    ecrivain.Finit(base, enregistrement::Microsecondes(t0 + std::chrono::milliseconds(200) * tics));
+    base.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  fs::rename(neuf, chemin);
+  return chemin.string();
+}
+
 const std::string& Base24h() {
-  static const std::string base = [] {
-    const fs::path dossier = Dossier("jour");
-    const std::string b = (dossier / "enregistrements.sqlite").string();
-    Remplit(b, 24 * 3600 * 5, 1);
-    return b;
-  }();
+  static const std::string base = MarcheLongue(int64_t{24} * 3600 * 5);
+  return base;
+}
+
+const std::string& Base7j() {
+  static const std::string base = MarcheLongue(int64_t{7} * 24 * 3600 * 5);
   return base;
 }
 
@@ -193,16 +235,49 @@ void BM_Csv24h(benchmark::State& etat) {
 }
 BENCHMARK(BM_Csv24h)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-void BM_Apercu24h(benchmark::State& etat) {
-  const std::string& base = Base24h();
+// L'aperçu sur 1 000 colonnes ; arg 0 : 24 heures ou 7 jours ; arg 1 : la marche entière, ou
+// une heure en son milieu ; arg 2 : 1 avec son JSON (la réponse de la vue web).
+void BM_Apercu(benchmark::State& etat) {
+  const std::string& base = etat.range(0) == 0 ? Base24h() : Base7j();
+  enregistrement::TLecture bornes(base);
+  int64_t debut = 0, fin = 0;
+  bornes.Bornes(1, debut, fin);
+  const int64_t milieu = debut + (fin - debut) / 2;
+  const int64_t de = etat.range(1) == 0 ? 0 : milieu, a = etat.range(1) == 0 ? 0 : milieu + int64_t{3600} * 1'000'000;
   for (auto _ : etat) {
     enregistrement::TLecture lecture(base);
-    const enregistrement::TApercu a = enregistrement::Apercu(lecture, 1, 1000);
-    benchmark::DoNotOptimize(web::JsonApercu(a));
-    etat.counters["tics"] = static_cast<double>(a.tics);
+    const enregistrement::TApercu apercu = enregistrement::Apercu(lecture, 1, 1000, de, a);
+    if (etat.range(2) != 0) benchmark::DoNotOptimize(web::JsonApercu(apercu));
+    etat.counters["tics"] = static_cast<double>(apercu.tics);
   }
 }
-BENCHMARK(BM_Apercu24h)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Apercu)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Le travail de l'écrivain pour un tic de 28 voies (serrer, insérer, et les résumés avec arg 1),
+// dans une transaction de 1 000 tics comme un lot ; le commit hors mesure.
+void BM_EcritTic(benchmark::State& etat) {
+  const fs::path dossier = Dossier("ecrit");
+  enregistrement::TBase base((dossier / "enregistrements.sqlite").string(), enregistrement::TBase::TMode::Ecriture);
+  enregistrement::PrepareSchema(base);
+  enregistrement::TEcrivain ecrivain(etat.range(0) != 0);
+  const auto t0 = std::chrono::system_clock::now();
+  std::vector<enregistrement::TElement> lot{enregistrement::TDescriptionDatee{Description(1), t0}};
+  auto t = std::make_unique<enregistrement::TTransaction>(base);
+  int n = 0;
+  for (auto _ : etat) {
+    lot.emplace_back(Vingt8Voies(++n, t0));
+    ecrivain.Ecrit(base, lot, enregistrement::Microsecondes(t0));
+    lot.clear();
+    if (n % 1000 == 0) {
+      etat.PauseTiming();
+      t->Valide();
+      t = std::make_unique<enregistrement::TTransaction>(base);
+      etat.ResumeTiming();
+    }
+  }
+  t->Valide();
+}
+BENCHMARK(BM_EcritTic)->Arg(0)->Arg(1)->Iterations(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

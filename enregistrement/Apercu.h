@@ -1,6 +1,7 @@
 // Aperçu d'une marche pour la dessiner : chaque voie réduite à `largeur` colonnes de même durée,
 // avec le plus petit et le plus grand de ses points dans chacune. Une marche d'un jour se
-// dessine avec autant de points qu'une marche d'une minute.
+// dessine avec autant de points qu'une marche d'une minute, et en lisant les résumés de ses
+// blocs (Resume.h) : le coût suit la largeur, pas la durée de la plage.
 #pragma once
 
 #include <cstdint>

@@ -21,12 +21,15 @@ void TEcrivain::Ecrit(TBase& base, const std::vector<TElement>& lot, int64_t mai
 void TEcrivain::Retrouve(TBase& base) {
   if (etat_.marche == 0) return;
   TRequete existe(base, sql::kMarcheExiste);
-  if (!existe.Lie(1, etat_.marche).Pas()) Recommence();
+  if (!existe.Lie(1, etat_.marche).Pas()) return Recommence();
+  etat_.pyramide.Incomplets();
+  TRequete(base, sql::kMarcheAResumer).Lie(1, etat_.marche).Pas();
 }
 
 void TEcrivain::Recommence() {
   etat_.marche = 0;
   etat_.tics = 0;
+  etat_.pyramide = TPyramide{};
 }
 
 void TEcrivain::Finit(TBase& base, int64_t maintenant) {
@@ -59,8 +62,15 @@ void TEcrivain::Note(TBase& base, const TDescriptionDatee& d) {
 void TEcrivain::CommenceMarche(TBase& base) {
   const TDescriptionDatee& d = *etat_.description;
   const int64_t debut = Microsecondes(d.instant);
-  TRequete(base, sql::kCommenceMarche).Lie(1, debut).Lie(2, d.description.pilote).Lie(3, d.description.detail).Pas();
+  TRequete(base, sql::kCommenceMarche)
+      .Lie(1, debut)
+      .Lie(2, d.description.pilote)
+      .Lie(3, d.description.detail)
+      .Lie(4, int64_t{resumes_ ? 1 : 0})
+      .Pas();
   etat_.marche = base.DernierId();
+  etat_.tics = 0;
+  etat_.pyramide = TPyramide{};
   TRequete voie(base, sql::kAjouteVoie);
   TRequete formule(base, sql::kAjouteFormule);
   etat_.formules.clear();
@@ -80,11 +90,24 @@ void TEcrivain::NoteTic(TBase& base, const monitor::TReleve& r) {
   if (!etat_.description) return;  // aucun chargement encore
   if (etat_.marche == 0) CommenceMarche(base);
   const std::vector<uint8_t> valeurs = Serre(r);
-  TRequete(base, sql::kAjouteTic)
-      .Lie(1, etat_.marche)
-      .Lie(2, ++etat_.tics)
-      .Lie(3, Microsecondes(r.instant))
-      .LieBlob(4, valeurs)
+  const int64_t instant = Microsecondes(r.instant);
+  TRequete(base, sql::kAjouteTic).Lie(1, etat_.marche).Lie(2, ++etat_.tics).Lie(3, instant).LieBlob(4, valeurs).Pas();
+  if (!resumes_) return;
+  // Résumé de ce que les lecteurs reliront : le relevé desserré, pas celui de la mémoire.
+  const std::optional<monitor::TReleve> relu = Desserre(valeurs);
+  etat_.pyramide.Ajoute(etat_.tics, relu ? &*relu : nullptr, instant,
+                        [&](int niveau, int64_t bloc, const TResume& resume) { AjouteResume(base, etat_.marche, niveau, bloc, resume); });
+}
+
+void AjouteResume(TBase& base, int64_t marche, int niveau, int64_t bloc, const TResume& resume) {
+  TRequete(base, sql::kAjouteResume)
+      .Lie(1, marche)
+      .Lie(2, int64_t{niveau})
+      .Lie(3, bloc)
+      .Lie(4, resume.tics)
+      .Lie(5, resume.premier)
+      .Lie(6, resume.dernier)
+      .LieBlob(7, SerreResume(resume))
       .Pas();
 }
 

@@ -1,7 +1,8 @@
 // Écriture des marches dans la base, élément par élément, dans la transaction du lot : une
 // description commence une marche (nouveau chargement) ou note ses formules changées, un
-// relevé ajoute un tic. L'état de la marche en cours (TEtatMarche) se garde avant un lot et se
-// remet s'il échoue : le lot rejoué repart de lui.
+// relevé ajoute un tic, et chaque bloc de tics fini son résumé (Resume.h), dans la même
+// transaction. L'état de la marche en cours (TEtatMarche) se garde avant un lot et se remet
+// s'il échoue : le lot rejoué repart de lui.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "enregistrement/File.h"
+#include "enregistrement/Resume.h"
 
 namespace enregistrement {
 
@@ -21,13 +23,21 @@ struct TEtatMarche {
   std::map<int, std::string> formules;           // ses formules EA notées
   int64_t marche = 0;                            // son identifiant en base ; 0 : à écrire
   int64_t tics = 0;
+  TPyramide pyramide;                            // blocs en cours de ses résumés
 };
+
+// Le résumé d'un bloc fini, dans la transaction ouverte (l'écrivain et la construction).
+void AjouteResume(TBase& base, int64_t marche, int niveau, int64_t bloc, const TResume& resume);
 
 class TEcrivain {
  public:
+  // Sans résumés (banc : le coût d'un tic sans eux), une marche est laissée à la construction.
+  explicit TEcrivain(bool resumes = true) : resumes_(resumes) {}
   // Le lot, dans la transaction ouverte ; maintenant (µs) date le dernier commit de la marche.
   void Ecrit(TBase& base, const std::vector<TElement>& lot, int64_t maintenant);
-  // Base rouverte : la marche en cours y continue si elle y est, sinon elle y recommence.
+  // Base rouverte : la marche en cours y continue si elle y est, sinon elle y recommence. Les
+  // blocs en cours n'y seront pas résumés (ce qui a précédé n'est plus sûr) : des trous, que
+  // la construction des résumés comblera.
   void Retrouve(TBase& base);
   // Base neuve : la marche en cours y recommencera.
   void Recommence();
@@ -42,6 +52,7 @@ class TEcrivain {
   void NoteTic(TBase& base, const monitor::TReleve& releve);
   void CommenceMarche(TBase& base);
 
+  const bool resumes_;
   TEtatMarche etat_;
 };
 

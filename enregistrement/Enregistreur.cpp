@@ -15,9 +15,13 @@ TEnregistreur::TEnregistreur(TReglages reglages)
       pannes_(reglages_.chemin, reglages_.reprise, reglages_.horloge,
               [this](std::string message) { file_.Annonce(std::move(message)); }),
       retention_(reglages_.tailleMax, reglages_.retention, reglages_.horloge),
+      construction_(reglages_.chemin, reglages_.horloge),
       fil_([this] { Boucle(); }) {}
 
 TEnregistreur::~TEnregistreur() {
+  // La construction d'abord : elle s'arrête à la fin de sa transaction et reprendra au prochain
+  // départ, pendant que le fil d'écriture finit la marche.
+  construction_.Arrete();
   file_.Arrete();
   fil_.join();
 }
@@ -97,6 +101,7 @@ bool TEnregistreur::Ouvre() {
   }
   ecrivain_.Retrouve(*base_);
   retention_.Rouverte();
+  construction_.Lance(ecrivain_.Etat().marche);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // ne fait que copier dans une file (Decris, Ajoute ; File.h) ; un fil d'écriture la vide par
 // lots, un commit au moins par période (Ecrivain.h), et décide quoi faire d'une panne
 // (Pannes.h) ; les plus anciennes marches partent au-delà de la taille permise (Retention.h).
+// À chaque ouverture, un autre fil construit les résumés qui manquent (Construction.h).
 #pragma once
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "enregistrement/Construction.h"
 #include "enregistrement/Ecrivain.h"
 #include "enregistrement/File.h"
 #include "enregistrement/Horloge.h"
@@ -61,6 +63,9 @@ class TEnregistreur {
   // passage après lequel condition(bilan) est vraie.
   TBilan Bilan() const { return file_.Bilan(); }
   TBilan Attends(const std::function<bool(const TBilan&)>& condition) { return file_.Attends(condition); }
+  // Essais : attend la fin de la construction des résumés lancée à l'ouverture de la base (qui
+  // se fait au premier passage : Vide avant).
+  void AttendsResumes() { construction_.Attends(); }
 
  private:
   void Boucle();
@@ -83,6 +88,7 @@ class TEnregistreur {
   TRetention retention_;
   uint64_t essais_ = 0;
 
+  TConstruction construction_;
   std::thread fil_;
 };
 

@@ -73,8 +73,8 @@ bool TLecture::Bornes(int64_t id, int64_t& debut, int64_t& fin) {
   TRequete premier(base_, sql::kPremierTic);
   TRequete dernier(base_, sql::kDernierTic);
   if (!premier.Lie(1, id).Pas() || !dernier.Lie(1, id).Pas()) return false;
-  debut = premier.Entier(0);
-  fin = std::max(dernier.Entier(0), debut);
+  debut = premier.Entier(1);
+  fin = std::max(dernier.Entier(1), debut);
   return true;
 }
 

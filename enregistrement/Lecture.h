@@ -56,6 +56,8 @@ class TLecture {
   // le relevé ; f rend faux pour arrêter. Un tic illisible est sauté. Rend le nombre parcouru.
   int64_t Parcourt(int64_t id, const std::function<bool(int64_t n, const monitor::TReleve&)>& f,
                    int64_t apres = 0);
+  // La base, pour l'aperçu, qui y lit tics et résumés à sa façon.
+  TBase& Base() { return base_; }
 
  private:
   int64_t Maintenant() const;

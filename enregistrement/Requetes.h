@@ -5,8 +5,9 @@
 namespace enregistrement::sql {
 
 // --- Écriture d'une marche.
+// ?4 : 1 quand l'écrivain en écrit les résumés.
 inline constexpr const char* kCommenceMarche =
-    "INSERT INTO marches (debut, vu, pilote, detail) VALUES (?1, ?1, ?2, ?3)";
+    "INSERT INTO marches (debut, vu, pilote, detail, resumee) VALUES (?1, ?1, ?2, ?3, ?4)";
 inline constexpr const char* kAjouteVoie = "INSERT INTO voies (marche, genre, indice, nom) VALUES (?, ?, ?, ?)";
 inline constexpr const char* kAjouteFormule =
     "INSERT INTO formules (marche, instant, indice, texte) VALUES (?, ?, ?, ?)";
@@ -16,13 +17,23 @@ inline constexpr const char* kMarcheVue = "UPDATE marches SET vu = ?, tics = ? W
 // Fin d'une marche : vue pour la dernière fois à sa fin.
 inline constexpr const char* kFinitMarche = "UPDATE marches SET fin = ?1, vu = ?1, tics = ?2 WHERE id = ?3";
 inline constexpr const char* kMarcheExiste = "SELECT 1 FROM marches WHERE id = ?";
+// Un bloc fini ; déjà là (écrit par l'autre fil), il est le même.
+inline constexpr const char* kAjouteResume =
+    "INSERT OR IGNORE INTO resumes (marche, niveau, bloc, tics, premier, dernier, valeurs) VALUES (?, ?, ?, ?, ?, ?, ?)";
+
+// --- Construction des résumés : les marches qui n'en ont pas tous, puis la marque d'une marche
+// finie ou interrompue (?2 : revue avant cet instant) dont tous les blocs sont écrits.
+inline constexpr const char* kMarchesAResumer = "SELECT id FROM marches WHERE resumee = 0 ORDER BY id";
+inline constexpr const char* kMarcheResumee =
+    "UPDATE marches SET resumee = 1 WHERE id = ?1 AND (fin IS NOT NULL OR vu <= ?2)";
+inline constexpr const char* kMarcheAResumer = "UPDATE marches SET resumee = 0 WHERE id = ?";
 
 // --- Rétention : la plus ancienne marche qui n'est ni la sienne ni en cours ailleurs, puis
 // ses lignes.
 inline constexpr const char* kPlusAncienne =
     "SELECT id FROM marches WHERE id <> ? AND NOT (fin IS NULL AND vu > ?) ORDER BY debut, id LIMIT 1";
 inline constexpr const char* kEfface[] = {
-    "DELETE FROM tics WHERE marche = ?", "DELETE FROM voies WHERE marche = ?",
+    "DELETE FROM resumes WHERE marche = ?", "DELETE FROM tics WHERE marche = ?", "DELETE FROM voies WHERE marche = ?",
     "DELETE FROM formules WHERE marche = ?", "DELETE FROM marches WHERE id = ?"};
 
 // --- Lecture.
@@ -32,9 +43,15 @@ inline constexpr const char* kMarche = "SELECT id, debut, fin, vu, pilote, detai
 inline constexpr const char* kVoies = "SELECT genre, indice, nom FROM voies WHERE marche = ? ORDER BY genre, indice";
 inline constexpr const char* kFormules =
     "SELECT instant, indice, texte FROM formules WHERE marche = ? ORDER BY instant, rowid";
-inline constexpr const char* kPremierTic = "SELECT instant FROM tics WHERE marche = ? ORDER BY n LIMIT 1";
-inline constexpr const char* kDernierTic = "SELECT instant FROM tics WHERE marche = ? ORDER BY n DESC LIMIT 1";
+inline constexpr const char* kPremierTic = "SELECT n, instant FROM tics WHERE marche = ? ORDER BY n LIMIT 1";
+inline constexpr const char* kDernierTic = "SELECT n, instant FROM tics WHERE marche = ? ORDER BY n DESC LIMIT 1";
+// Le premier tic de numéro au moins ?2 : la recherche d'un instant par dichotomie.
+inline constexpr const char* kTicDepuis =
+    "SELECT n, instant FROM tics WHERE marche = ? AND n >= ? ORDER BY n LIMIT 1";
 inline constexpr const char* kTics = "SELECT n, instant, valeurs FROM tics WHERE marche = ? AND n > ? ORDER BY n";
+inline constexpr const char* kResumes =
+    "SELECT bloc, tics, premier, dernier, valeurs FROM resumes WHERE marche = ? AND niveau = ? AND bloc >= ? "
+    "ORDER BY bloc";
 
 // --- Version du fichier.
 inline constexpr const char* kVersion = "PRAGMA user_version";

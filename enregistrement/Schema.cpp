@@ -50,6 +50,22 @@ constexpr std::array<TEtape, kVersionSchema> kEtapes = {
       base.Execute("PRAGMA application_id = " + std::to_string(kApplicationLumo));
       base.Execute("CREATE INDEX marches_debut ON marches (debut)");
     },
+    // 2 → 3 : les résumés des blocs de tics (Resume.h), que l'aperçu lit au lieu de chaque
+    // tic ; `resumee` dit ceux d'une marche tous écrits (les marches d'avant : à construire).
+    [](TBase& base) {
+      base.Execute(R"(
+        CREATE TABLE resumes (
+          marche INTEGER NOT NULL,
+          niveau INTEGER NOT NULL,
+          bloc INTEGER NOT NULL,
+          tics INTEGER NOT NULL,
+          premier INTEGER NOT NULL,
+          dernier INTEGER NOT NULL,
+          valeurs BLOB NOT NULL,
+          PRIMARY KEY (marche, niveau, bloc)) WITHOUT ROWID;
+        ALTER TABLE marches ADD COLUMN resumee INTEGER NOT NULL DEFAULT 0;
+      )");
+    },
 };
 
 }  // namespace

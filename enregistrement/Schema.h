@@ -2,10 +2,14 @@
 // (UTC). Une ligne de `tics` par tic, ses valeurs serrées (enregistrement/Paquet.h).
 //
 //   marches   id, debut, fin (NULL : en cours, ou interrompue), vu (dernier commit), pilote,
-//             detail, tics (nombre) ; index sur debut (la liste, la rétention)
+//             detail, tics (nombre), resumee (1 : ses résumés sont tous écrits, 0 : à
+//             construire) ; index sur debut (la liste, la rétention)
 //   voies     (marche, genre, indice) → nom ; genre 0 à 3 : EA, SA, EB, SB
 //   formules  marche, instant, indice (EA), texte : la formule de départ puis chaque changement
 //   tics      (marche, n) → instant, valeurs
+//   resumes   (marche, niveau, bloc) → tics (lisibles), premier, dernier (instants), valeurs :
+//             le plus petit et le plus grand de chaque voie par bloc de 8^niveau tics
+//             (enregistrement/Resume.h) ; un bloc absent se relit tic par tic
 //
 // La version du fichier est son user_version ; son application_id le dit de Lumo. Chaque
 // version a son étape (Schema.cpp) : l'étape k mène un fichier de la version k à k + 1 ; un
@@ -20,7 +24,7 @@
 
 namespace enregistrement {
 
-inline constexpr int kVersionSchema = 2;
+inline constexpr int kVersionSchema = 3;
 inline constexpr int32_t kApplicationLumo = 0x4c756d6f;  // « Lumo »
 // Une marche dont la fin n'est pas écrite est en cours tant que son programme la revoit
 // (un commit par seconde) ; au-delà, elle a été interrompue (programme tué, machine arrêtée).

@@ -260,6 +260,13 @@ TEST_F(Enregistrement, LesPlusAnciennesMarchesPartentAuDelaDeLaTaillePermise) {
     EXPECT_EQ(marches.back().detail, "autre");
     enregistrement::TBase base(Base(), enregistrement::TBase::TMode::LectureSeule);
     EXPECT_LE(base.Taille(), r.tailleMax + (300 << 10));
+    // Les résumés partent avec leur marche ; ceux des marches restées sont là.
+    const auto compte = [&](const char* sql) {
+      enregistrement::TRequete q(base, sql);
+      return q.Pas() ? q.Entier(0) : -1;
+    };
+    EXPECT_EQ(compte("SELECT count(*) FROM resumes WHERE marche NOT IN (SELECT id FROM marches)"), 0);
+    EXPECT_EQ(compte("SELECT count(DISTINCT marche) FROM resumes"), static_cast<int64_t>(marches.size()));
   }
 }
 
