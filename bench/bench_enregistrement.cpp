@@ -244,14 +244,16 @@ void BM_Apercu(benchmark::State& etat) {
   bornes.Bornes(1, debut, fin);
   const int64_t milieu = debut + (fin - debut) / 2;
   const int64_t de = etat.range(1) == 0 ? 0 : milieu, a = etat.range(1) == 0 ? 0 : milieu + int64_t{3600} * 1'000'000;
+  std::optional<enregistrement::TLecture> gardee;
   for (auto _ : etat) {
-    enregistrement::TLecture lecture(base);
+    std::optional<enregistrement::TLecture> neuve;
+    enregistrement::TLecture& lecture = etat.range(3) != 0 ? (gardee ? *gardee : gardee.emplace(base)) : neuve.emplace(base);
     const enregistrement::TApercu apercu = enregistrement::Apercu(lecture, 1, 1000, de, a);
     if (etat.range(2) != 0) benchmark::DoNotOptimize(web::JsonApercu(apercu));
     etat.counters["tics"] = static_cast<double>(apercu.tics);
   }
 }
-BENCHMARK(BM_Apercu)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Apercu)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Le travail de l'écrivain pour un tic de 28 voies (serrer, insérer, et les résumés avec arg 1),
 // dans une transaction de 1 000 tics comme un lot ; le commit hors mesure.

@@ -79,8 +79,13 @@ class TParcours {
   }
 
   void Couvre() {
-    const int64_t taille = TailleBloc(kNiveaux);
-    for (int64_t b = (n1_ - 1) / taille; b <= (n2_ - 1) / taille; ++b) Bloc(kNiveaux, b);
+    // Un bloc plus long qu'une colonne est presque toujours à cheval : le parcours part du plus
+    // grand niveau dont les blocs tiennent dans une colonne moyenne.
+    const int64_t parColonne = (n2_ - n1_ + 1) / a_.largeur;
+    int niveau = kNiveaux;
+    while (niveau > 1 && TailleBloc(niveau) > parColonne) --niveau;
+    const int64_t taille = TailleBloc(niveau);
+    for (int64_t b = (n1_ - 1) / taille; b <= (n2_ - 1) / taille; ++b) Bloc(niveau, b);
   }
 
  private:

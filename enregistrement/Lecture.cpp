@@ -28,6 +28,9 @@ TMarche LitMarche(const TRequete& r, int64_t maintenant) {
 TLecture::TLecture(const std::string& chemin, std::shared_ptr<const THorloge> horloge)
     : base_(chemin, TBase::TMode::LectureSeule), horloge_(std::move(horloge)) {
   VerifieVersion(base_);
+  // Les pages lues en place dans le cache du système plutôt que copiées une à une : l'aperçu
+  // d'une longue marche saute d'un bloc à l'autre dans tout le fichier.
+  base_.Execute(sizeof(void*) >= 8 ? "PRAGMA mmap_size = 1073741824" : "PRAGMA mmap_size = 268435456");
 }
 
 int64_t TLecture::Maintenant() const { return Microsecondes(horloge_->Date()); }

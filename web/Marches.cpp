@@ -83,7 +83,9 @@ std::string JsonMarche(const enregistrement::TMarche& marche,
 }
 
 std::string JsonApercu(const enregistrement::TApercu& a) {
-  std::string s = "{\"debut\":";
+  std::string s;
+  s.reserve(256 + a.voies.size() * (128 + static_cast<std::size_t>(a.largeur) * 2 * 20));
+  s += "{\"debut\":";
   AjouteHeure(s, a.debut);
   s += ",\"fin\":";
   AjouteHeure(s, a.fin);
