@@ -5,7 +5,8 @@
 //   la plus récente d'abord ; une marche interrompue (programme tué) finit à son dernier commit.
 // GET /api/marches/ID : la même, plus "voies":[{"genre":"EA","indice":0,"nom":"…"},…] et
 //   "formules":[{"heure":"…","indice":0,"texte":"x"},…] (celles du départ, puis chaque changement).
-// GET /api/marches/ID/historique.csv : toute la marche, au format du tableau en direct.
+// GET /api/marches/ID/historique.csv : toute la marche jusqu'au dernier tic présent à la demande,
+//   au format du tableau en direct.
 // GET /api/marches/ID/apercu?largeur=N[&de=T0&a=T1] : {"debut":"…","fin":"…","t0":µs,"t1":µs,
 //   "duree":s,"tics":…,"largeur":N,"voies":[{"genre":"EA","indice":0,"nom":"…","min":[…N],
 //   "max":[…N]}]}, null pour une colonne sans point ; N de 1 à 4000 (800 sans le paramètre) ;
