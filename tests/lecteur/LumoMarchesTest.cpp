@@ -364,7 +364,11 @@ TEST_F(LumoMarches, ErreursEtFichiersIntacts) {
       {{"csv", recent, "1"}, 1, "lumo-marches : " + recent + " : fichier écrit par une version plus récente"},
   };
   for (const TCas& c : cas) {
-    const support::TLancement r = Marches(c.arguments);
+    support::TLancement r = Marches(c.arguments);
+#if defined(_WIN32)
+    // Sous Windows, la sortie d'erreur (en mode texte) finit ses lignes par CR LF.
+    std::erase(r.erreurs, '\r');
+#endif
     std::string ligne;
     for (const std::string& a : c.arguments) ligne += a + " ";
     EXPECT_EQ(r.statut, c.statut) << ligne << r.erreurs;
