@@ -75,6 +75,15 @@ done
 grep -q 'Simulateur Lumo' <<<"$voies" || echec "voies du simulateur absentes : $voies"
 echo "voies : ${voies:0:160}…"
 [ "$(readlink "$maison/Lumo/simulateur.so")" = "$simulateur" ] || echec "dossier personnel sans le simulateur"
+# Des tics de la marche écrits dans le fichier (un commit par seconde), relus ensuite par
+# lumo-marches.
+marches=""
+for _ in $(seq 100); do
+  marches=$(curl -s "$base/api/marches?jeton=$jeton")
+  grep -q '"tics":[1-9]' <<<"$marches" && break
+  sleep 0.1
+done
+grep -q '"tics":[1-9]' <<<"$marches" || echec "aucun tic enregistré : $marches"
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
