@@ -3,8 +3,8 @@
 ; son dossier de programmes, le simulateur dans « pilotes », un dossier qu'il peut écrire
 ; (les fichiers d'échange s'écrivent à côté du pilote), un raccourci du menu Démarrer qui
 ; lance Lumo dans ce dossier, et un programme de désinstallation.
-; Définitions attendues : BITS (32 ou 64), VERSION, LUMO_EXE, LUMO_PILOTE_EXE, SIMULATEUR, LISEZMOI, ICONE,
-; SORTIE.
+; Définitions attendues : BITS (32 ou 64), VERSION, LUMO_EXE, LUMO_PILOTE_EXE, LUMO_MARCHES_EXE,
+; SIMULATEUR, LISEZMOI, ICONE, SORTIE.
 ; L'installation 64 bits est elle-même un programme 64 bits : elle tourne là où Lumo 64 bits
 ; tourne, sans couche 32 bits.
 !if ${BITS} == 64
@@ -68,6 +68,7 @@ Section "Lumo"
   SetOutPath "$INSTDIR"
   File "/oname=lumo.exe" "${LUMO_EXE}"
   File "/oname=lumo-pilote.exe" "${LUMO_PILOTE_EXE}"
+  File "/oname=lumo-marches.exe" "${LUMO_MARCHES_EXE}"
   File "/oname=LISEZMOI.md" "${LISEZMOI}"
   SetOutPath "$INSTDIR\pilotes"
   File "/oname=simulateur.dll" "${SIMULATEUR}"
@@ -94,6 +95,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$INSTDIR\lumo.exe"
   Delete "$INSTDIR\lumo-pilote.exe"
+  Delete "$INSTDIR\lumo-marches.exe"
   Delete "$INSTDIR\LISEZMOI.md"
   Delete "$INSTDIR\pilotes\simulateur.dll"
   Delete "$INSTDIR\pilotes\simulateur.EA?"

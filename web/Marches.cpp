@@ -1,5 +1,7 @@
 #include "web/Marches.h"
 
+#include <cstdint>
+
 #include "enregistrement/Schema.h"
 #include "web/Heure.h"
 #include "web/Json.h"
@@ -25,7 +27,7 @@ void AjouteMarche(std::string& s, const enregistrement::TMarche& m) {
   s += ",\"debut\":";
   AjouteHeure(s, m.debut);
   s += ",\"fin\":";
-  AjouteHeure(s, m.fin != 0 ? m.fin : m.enCours ? 0 : m.vu);
+  AjouteHeure(s, FinMontree(m));
   s += ",\"pilote\":";
   AjouteTexteJson(s, m.pilote);
   s += ",\"detail\":";
@@ -33,7 +35,7 @@ void AjouteMarche(std::string& s, const enregistrement::TMarche& m) {
   s += ",\"tics\":";
   AjouteEntierJson(s, m.tics);
   s += ",\"etat\":";
-  AjouteTexteJson(s, m.enCours ? "en cours" : m.fin != 0 ? "finie" : "interrompue");
+  AjouteTexteJson(s, EtatMarche(m));
 }
 
 void AjouteVoie(std::string& s, const enregistrement::TVoieEnregistree& v) {
@@ -46,6 +48,12 @@ void AjouteVoie(std::string& s, const enregistrement::TVoieEnregistree& v) {
 }
 
 }  // namespace
+
+const char* EtatMarche(const enregistrement::TMarche& m) {
+  return m.enCours ? "en cours" : m.fin != 0 ? "finie" : "interrompue";
+}
+
+int64_t FinMontree(const enregistrement::TMarche& m) { return m.fin != 0 ? m.fin : m.enCours ? 0 : m.vu; }
 
 std::string JsonMarches(const std::vector<enregistrement::TMarche>& marches) {
   std::string s = "{\"marches\":[";
@@ -125,8 +133,13 @@ monitor::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::T
   return d;
 }
 
-TTableauMarche::TTableauMarche(const std::string& base, int64_t marche)
-    : lecture_(base), marche_(marche), description_(DescriptionMarche(lecture_.Voies(marche))) {}
+TTableauMarche::TTableauMarche(const std::string& base, int64_t marche, TBorne de, TBorne a)
+    : lecture_(base), marche_(marche), description_(DescriptionMarche(lecture_.Voies(marche))), de_(de), a_(a) {
+  // Les tics d'une marche sont numérotés de 1 à son nombre, écrit dans le même commit
+  // qu'eux : ce nombre est le dernier tic présent.
+  const std::optional<enregistrement::TMarche> m = lecture_.Marche(marche);
+  dernier_ = m ? m->tics : 0;
+}
 
 std::optional<std::string> TTableauMarche::Morceau() {
   if (fini_) return std::nullopt;
@@ -135,24 +148,43 @@ std::optional<std::string> TTableauMarche::Morceau() {
     entete_ = true;
     morceau = EnteteCsv(description_);
   }
+  using S = TBorne::TSorte;
+  const bool parSecondes = de_.sorte == S::Secondes || a_.sorte == S::Secondes;
   int64_t lus = 0;
+  bool auBout = apres_ >= dernier_;
   historique::TEntree entree;
   try {
-    lecture_.Parcourt(
-        marche_,
-        [&](int64_t n, const monitor::TReleve& r) {
-          entree.numero = static_cast<uint64_t>(n);
-          entree.releve = r;
-          morceau += LigneCsv(description_, entree);
-          apres_ = n;
-          return ++lus < kParMorceau;
-        },
-        apres_);
+    if (!auBout)
+      lecture_.Parcourt(
+          marche_,
+          [&](int64_t n, const monitor::TReleve& r) {
+            if (n > dernier_) {
+              auBout = true;
+              return false;
+            }
+            apres_ = n;
+            // Les secondes comparées sont celles de la cellule, telles que le tableau les écrit.
+            std::optional<TBorne> cellule;
+            if (parSecondes) cellule = LitBorne(NombreCsv(TexteAffiche(r.secondes)));
+            const int64_t milliemes = cellule ? cellule->du : INT64_MAX;
+            if (DansBornes(de_, a_, enregistrement::Microsecondes(r.instant), milliemes)) {
+              entree.numero = static_cast<uint64_t>(n);
+              entree.releve = r;
+              morceau += LigneCsv(description_, entree);
+            }
+            // Les secondes ne font que croître (horloge monotone) : au-delà de a, plus rien.
+            if (a_.sorte == S::Secondes && cellule && milliemes > a_.au) {
+              auBout = true;
+              return false;
+            }
+            return ++lus < kParMorceau && n < dernier_;
+          },
+          apres_);
   } catch (const enregistrement::TErreurSqlite&) {
-    lus = 0;  // la base est devenue illisible : le tableau s'arrête là
+    coupe_ = true;  // la base est devenue illisible : le tableau s'arrête là
   }
-  if (lus < kParMorceau) fini_ = true;
-  if (morceau.empty()) return std::nullopt;
+  if (coupe_ || auBout || apres_ >= dernier_ || lus < kParMorceau) fini_ = true;
+  if (morceau.empty() && fini_) return std::nullopt;
   return morceau;
 }
 

@@ -5,7 +5,8 @@
 //   la plus récente d'abord ; une marche interrompue (programme tué) finit à son dernier commit.
 // GET /api/marches/ID : la même, plus "voies":[{"genre":"EA","indice":0,"nom":"…"},…] et
 //   "formules":[{"heure":"…","indice":0,"texte":"x"},…] (celles du départ, puis chaque changement).
-// GET /api/marches/ID/historique.csv : toute la marche, au format du tableau en direct.
+// GET /api/marches/ID/historique.csv : toute la marche jusqu'au dernier tic présent à la demande,
+//   au format du tableau en direct.
 // GET /api/marches/ID/apercu?largeur=N[&de=T0&a=T1] : {"debut":"…","fin":"…","t0":µs,"t1":µs,
 //   "duree":s,"tics":…,"largeur":N,"voies":[{"genre":"EA","indice":0,"nom":"…","min":[…N],
 //   "max":[…N]}]}, null pour une colonne sans point ; N de 1 à 4000 (800 sans le paramètre) ;
@@ -20,6 +21,7 @@
 #include "enregistrement/Apercu.h"
 #include "enregistrement/Lecture.h"
 #include "monitor/DescriptionVoies.h"
+#include "web/Borne.h"
 #include "web/Telechargement.h"
 
 namespace web {
@@ -30,24 +32,37 @@ std::string JsonMarche(const enregistrement::TMarche& marche,
                        const std::vector<enregistrement::TFormuleDatee>& formules);
 std::string JsonApercu(const enregistrement::TApercu& apercu);
 
+// L'état d'une marche tel que la liste le dit : « en cours », « finie » ou « interrompue ».
+const char* EtatMarche(const enregistrement::TMarche& marche);
+// Sa fin telle que la liste la montre : la fin écrite, le dernier commit d'une marche
+// interrompue, 0 pour une marche en cours.
+int64_t FinMontree(const enregistrement::TMarche& marche);
+
 // Les colonnes du tableau d'une marche : ses voies, sous leurs noms.
 monitor::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::TVoieEnregistree>& voies);
 
 // Le tableau CSV d'une marche enregistrée, lu morceau par morceau : mémoire constante, quelle
-// que soit la longueur de la marche.
+// que soit la longueur de la marche. Il s'arrête au dernier tic présent à sa construction :
+// pendant que la marche s'écrit, chaque lecteur a un tableau entier et cohérent, et ne court
+// pas après l'écriture. Les bornes (Borne.h) ne gardent que les tics dans [de, a].
 class TTableauMarche : public TTableau {
  public:
-  // Lève enregistrement::TErreurSqlite si la base ne peut être lue.
-  TTableauMarche(const std::string& base, int64_t marche);
+  // Lève enregistrement::TErreurSqlite si la base ne peut être lue (TSchemaPlusRecent si elle
+  // vient d'un Lumo plus récent). Une marche inconnue donne un tableau sans ligne.
+  TTableauMarche(const std::string& base, int64_t marche, TBorne de = {}, TBorne a = {});
+  // Un morceau peut être vide : des tics lus, aucun dans les bornes.
   std::optional<std::string> Morceau() override;
   bool Lent() const override { return true; }
+  // La base est devenue illisible pendant la lecture : le tableau s'est arrêté avant sa fin.
+  bool Coupe() const { return coupe_; }
 
  private:
   enregistrement::TLecture lecture_;
   int64_t marche_;
   monitor::TDescriptionVoies description_;
-  int64_t apres_ = 0;
-  bool entete_ = false, fini_ = false;
+  TBorne de_, a_;
+  int64_t apres_ = 0, dernier_ = 0;
+  bool entete_ = false, fini_ = false, coupe_ = false;
 };
 
 }  // namespace web

@@ -46,7 +46,7 @@ cle='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumo'$bits
 echo "== [${SECONDS} s] installation"
 "$wine" "$setup" /S
 "$serveur" -w
-for f in lumo.exe lumo-pilote.exe LISEZMOI.md desinstaller.exe pilotes/simulateur.dll; do
+for f in lumo.exe lumo-pilote.exe lumo-marches.exe LISEZMOI.md desinstaller.exe pilotes/simulateur.dll; do
   [ -f "$installe/$f" ] || { echo "échec : $installe/$f absent"; exit 1; }
 done
 raccourci=$(find "$utilisateurs" -name "$raccourci_nom" | head -1)
@@ -67,6 +67,14 @@ grep -q "telecommande : réussi" <<<"$sortie" || { echo "échec : lumo.exe insta
 verifie=$("$wine" "$installe/lumo-pilote.exe" verifie "$pilotes_win\\simulateur.dll" 2>&1) || true
 grep -q "^Bilan : 0 erreur, 0 avertissement" <<<"$verifie" \
   || { echo "échec : lumo-pilote.exe installé :"; echo "$verifie"; exit 1; }
+# La marche que lumo.exe vient d'enregistrer, relue par le lumo-marches.exe installé.
+enregistrements=$(find "$utilisateurs" -path '*/Lumo/enregistrements.sqlite' | head -1)
+[ -n "$enregistrements" ] || { echo "échec : pas de fichier d'enregistrements"; exit 1; }
+liste=$("$wine" "$installe/lumo-marches.exe" liste "$("$wine" winepath -w "$enregistrements" 2>/dev/null | tr -d '\r')" 2>&1) || true
+echo "lumo-marches.exe liste :"
+echo "$liste"
+grep -q 'simulateur\.dll$' <<<"$liste" \
+  || { echo "échec : lumo-marches.exe installé ne liste pas la marche du simulateur"; exit 1; }
 # Les fichiers d'échange s'écrivent à côté du simulateur installé.
 [ -f "$installe/pilotes/simulateur.EA0" ] || { echo "échec : simulateur.EA0 pas écrit"; exit 1; }
 echo "fichiers d'échange : $(cd "$installe/pilotes" && echo simulateur.*)"

@@ -51,7 +51,7 @@ simulateur=$racine/usr/lib/lumo/pilotes/simulateur.so
 # Lancé directement (pas dans un sous-shell) : $! est le programme lui-même, que la fin de
 # l'essai arrête pour de bon.
 cd "$maison"
-HOME=$maison QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$travail \
+HOME=$maison XDG_DATA_HOME=$maison/.local/share QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$travail \
   "$racine/usr/bin/lumo" --dossier-personnel --web "$simulateur" >"$travail/sortie" 2>"$travail/erreurs" &
 pid=$!
 adresse=""
@@ -75,11 +75,31 @@ done
 grep -q 'Simulateur Lumo' <<<"$voies" || echec "voies du simulateur absentes : $voies"
 echo "voies : ${voies:0:160}…"
 [ "$(readlink "$maison/Lumo/simulateur.so")" = "$simulateur" ] || echec "dossier personnel sans le simulateur"
+# Des tics de la marche écrits dans le fichier (un commit par seconde), relus ensuite par
+# lumo-marches.
+marches=""
+for _ in $(seq 100); do
+  marches=$(curl -s "$base/api/marches?jeton=$jeton")
+  grep -q '"tics":[1-9]' <<<"$marches" && break
+  sleep 0.1
+done
+grep -q '"tics":[1-9]' <<<"$marches" || echec "aucun tic enregistré : $marches"
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 kill -0 "$pid" 2>/dev/null && echec "lumo encore en marche après l'essai"
 pid=""
+
+# Le lecteur installé relit la marche que lumo vient d'enregistrer.
+[ -f "$racine/usr/share/man/man1/lumo-marches.1.gz" ] || echec "manuel de lumo-marches"
+enregistrements=$maison/.local/share/lumo/enregistrements.sqlite
+liste=$("$racine/usr/bin/lumo-marches" liste "$enregistrements") || echec "lumo-marches liste : $liste"
+echo "lumo-marches liste :"
+echo "$liste"
+grep -q 'simulateur\.so$' <<<"$liste" || echec "marche du simulateur absente de la liste"
+marche=$(sed -n '2s/\t.*//p' <<<"$liste")
+"$racine/usr/bin/lumo-marches" csv "$enregistrements" "$marche" >"$travail/marche.csv" || echec "lumo-marches csv"
+[ "$(head -c 17 "$travail/marche.csv")" = $'\xEF\xBB\xBFHeure;Secondes' ] || echec "tableau de la marche $marche"
 rm -rf "$racine"
 [ ! -e "$racine" ] || echec "racine non enlevée"
 echo "paquet : réussi"
