@@ -8,6 +8,7 @@
 
 #include "common/HeureLocale.h"
 #include "enregistrement/Schema.h"
+#include "web/Borne.h"
 #include "web/Documents.h"
 #include "web/Http.h"
 #include "web/Jeton.h"
@@ -89,13 +90,22 @@ TReponse LisMarches(TLecteur& lecteur, const std::string& base, std::string_view
                   tete, garde);
     }
     if (suite == "/historique.csv") {
+      // Bornes écrites comme dans le tableau (Borne.h), comme pour lumo-marches.
+      std::optional<TBorne> de = TBorne{}, a = TBorne{};
+      if (const std::optional<std::string> t = Parametre(cible, "de")) de = LitBorne(*t);
+      if (const std::optional<std::string> t = Parametre(cible, "a")) a = LitBorne(*t);
+      if (!de || !a)
+        return Fixe(400, kTexte,
+                    "Borne illisible : une heure du tableau (2025-05-20T14:03:01.200+02:00) ou des secondes "
+                    "depuis le début (12,4).\n",
+                    tete, garde);
       TReponse reponse;
       reponse.garde = garde;
       reponse.texte = Entete(200, "text/csv; charset=utf-8", std::nullopt,
                              "Content-Disposition: attachment; filename=\"lumo-marche-" +
                                  std::to_string(marche) + ".csv\"\r\n",
                              garde);
-      if (!tete) reponse.tableau = std::make_unique<TTableauMarche>(base, marche);
+      if (!tete) reponse.tableau = std::make_unique<TTableauMarche>(base, marche, *de, *a);
       return reponse;
     }
   } catch (const enregistrement::TSchemaPlusRecent& e) {

@@ -318,7 +318,22 @@ TEST_F(LumoMarches, LesBornesChoisissentLesTics) {
     for (int k = c.premier; k <= c.dernier; ++k) attendu += lignes[static_cast<std::size_t>(k) + 1];
     EXPECT_EQ(r.statut, 0) << c.de << " " << c.a << " : " << r.erreurs;
     EXPECT_EQ(r.sortie, attendu) << "--de " << c.de << " --a " << c.a;
+    // Les mêmes bornes dans l'adresse du tableau de la page.
+    auto encode = [](const std::string& texte) {
+      std::string code;
+      for (const char ch : texte) code += ch == '+' ? "%2B" : ch == ' ' ? "%20" : std::string(1, ch);
+      return code;
+    };
+    std::string route = "/api/marches/1/historique.csv?";
+    if (!c.de.empty()) route += "de=" + encode(c.de) + "&";
+    if (!c.a.empty()) route += "a=" + encode(c.a);
+    const httplib::Result page = Get(Avec(route));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body, attendu) << route;
   }
+  const httplib::Result illisible = Get(Avec("/api/marches/1/historique.csv?de=demain"));
+  ASSERT_TRUE(illisible);
+  EXPECT_EQ(illisible->status, 400);
 }
 
 // Chaque erreur a son statut et son message sur la sortie d'erreur, rien sur la sortie ; le
