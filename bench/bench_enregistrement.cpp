@@ -24,6 +24,7 @@
 #include "enregistrement/Schema.h"
 #include "enregistrement/Sqlite.h"
 #include "FenetreBanc.h"
+#include "MarchesLongues.h"
 #include "monitor/Panneau.h"
 #include "web/Marches.h"
 
@@ -76,36 +77,17 @@ void BM_Tic(benchmark::State& etat) {
 }
 BENCHMARK(BM_Tic)->Arg(0)->Arg(1)->Arg(2)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-monitor::TReleve Vingt8Voies(int n, std::chrono::system_clock::time_point t0) {
-  monitor::TReleve r;
-  r.instant = t0 + std::chrono::milliseconds(200) * n;
-  r.secondes = n * 0.2;
-  for (int i = 0; i < 8; ++i) r.NoteEA(i, std::sin(n * 0.01 + i) * 10, n * 0.5 + i);
-  for (int i = 0; i < 4; ++i) r.NoteSA(i, i * 1.5);
-  for (int i = 0; i < 8; ++i) r.NoteEB(i, (n >> i) & 1), r.NoteSB(i, (n >> (i + 1)) & 1);
-  return r;
-}
 
-monitor::TDescriptionVoies Description(uint64_t chargement) {
-  monitor::TDescriptionVoies d;
-  d.chargement = chargement;
-  d.detail = "banc";
-  d.pilote = "/opt/pilotes/banc.so";
-  for (TGenre g : {TGenre::EA, TGenre::SA, TGenre::EB, TGenre::SB})
-    for (int i = 0; i < common::NbPlaces(g); ++i)
-      d.voies.push_back({g, i, "voie " + std::to_string(i), g == TGenre::EA ? "x" : ""});
-  return d;
-}
 
 // Écrit `tics` tics de 28 voies dans une marche neuve (par lots, comme le fil d'écriture).
 void Remplit(const std::string& base, int tics, uint64_t chargement) {
   enregistrement::TReglages r;
   r.chemin = base;
   enregistrement::TEnregistreur e(r);
-  e.Decris(Description(chargement));
+  e.Decris(banc::Description(chargement));
   const auto t0 = std::chrono::system_clock::now() - std::chrono::hours(25);
   for (int n = 0; n < tics; ++n) {
-    e.Ajoute(Vingt8Voies(n, t0));
+    e.Ajoute(banc::Vingt8Voies(n, t0));
     if (n % 5000 == 4999) e.Vide();
   }
   e.Vide();
@@ -119,11 +101,11 @@ void BM_AjouteAuTic(benchmark::State& etat) {
   enregistrement::TReglages r;
   r.chemin = (dossier / "enregistrements.sqlite").string();
   enregistrement::TEnregistreur e(r);
-  e.Decris(Description(1));
+  e.Decris(banc::Description(1));
   const auto t0 = std::chrono::system_clock::now();
   int n = 0;
   for (auto _ : etat) {
-    const monitor::TReleve releve = Vingt8Voies(++n, t0);
+    const monitor::TReleve releve = banc::Vingt8Voies(++n, t0);
     const auto debut = std::chrono::steady_clock::now();
     e.Ajoute(releve);
     benchmark::DoNotOptimize(e.Message());
@@ -158,8 +140,8 @@ void BM_Lister1000Marches(benchmark::State& etat) {
     r.chemin = base;
     enregistrement::TEnregistreur e(r);
     for (uint64_t k = 1; k <= 1000; ++k) {
-      e.Decris(Description(k));
-      e.Ajoute(Vingt8Voies(0, std::chrono::system_clock::now()));
+      e.Decris(banc::Description(k));
+      e.Ajoute(banc::Vingt8Voies(0, std::chrono::system_clock::now()));
     }
     e.Vide();
   }
@@ -170,58 +152,10 @@ void BM_Lister1000Marches(benchmark::State& etat) {
 }
 BENCHMARK(BM_Lister1000Marches)->Unit(benchmark::kMillisecond);
 
-// Une marche de `tics` tics de 28 voies, écrite par l'écrivain en grosses transactions, gardée
-// d'un lancement à l'autre (refaite si le schéma a changé).
-std::string MarcheLongue(int64_t tics) {
-  const fs::path dossier = fs::temp_directory_path() / "lumo-banc-marches";
-  const fs::path chemin = dossier / ("marche-" + std::to_string(tics) + ".sqlite");
-  try {
-    enregistrement::TLecture lecture(chemin.string());
-    const auto m = lecture.Marche(1);
-    enregistrement::TBase& base = lecture.Base();
-    if (m && m->tics == tics && enregistrement::VersionFichier(base) == enregistrement::kVersionSchema)
-      return chemin.string();
-  } catch (const enregistrement::TErreurSqlite&) {
-  }
-  fs::create_directories(dossier);
-  const fs::path neuf = dossier / "neuf.sqlite";
-  for (const char* suffixe : {"", "-wal", "-shm"}) fs::remove(neuf.string() + suffixe);
-  {
-    enregistrement::TBase base(neuf.string(), enregistrement::TBase::TMode::Ecriture);
-    enregistrement::PrepareSchema(base);
-    base.Execute("PRAGMA synchronous = OFF");
-    enregistrement::TEcrivain ecrivain;
-    const auto t0 = std::chrono::system_clock::now() - std::chrono::hours(24 * 8);
-    std::vector<enregistrement::TElement> lot;
-    lot.emplace_back(enregistrement::TDescriptionDatee{Description(1), t0});
-    for (int64_t n = 0; n < tics; ++n) {
-      lot.emplace_back(Vingt8Voies(static_cast<int>(n), t0));
-      if (lot.size() == 50'000 || n + 1 == tics) {
-        enregistrement::TTransaction t(base);
-        ecrivain.Ecrit(base, lot, enregistrement::Microsecondes(t0));
-        t.Valide();
-        lot.clear();
-      }
-    }
-    ecrivain.Finit(base, enregistrement::Microsecondes(t0 + std::chrono::milliseconds(200) * tics));
-    base.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
-  }
-  fs::rename(neuf, chemin);
-  return chemin.string();
-}
 
-const std::string& Base24h() {
-  static const std::string base = MarcheLongue(int64_t{24} * 3600 * 5);
-  return base;
-}
-
-const std::string& Base7j() {
-  static const std::string base = MarcheLongue(int64_t{7} * 24 * 3600 * 5);
-  return base;
-}
 
 void BM_Csv24h(benchmark::State& etat) {
-  const std::string& base = Base24h();
+  const std::string& base = banc::Marche24h();
   for (auto _ : etat) {
     web::TTableauMarche tableau(base, 1);
     std::size_t octets = 0, plusGrand = 0;
@@ -238,7 +172,7 @@ BENCHMARK(BM_Csv24h)->Iterations(2)->Unit(benchmark::kMillisecond);
 // L'aperçu sur 1 000 colonnes ; arg 0 : 24 heures ou 7 jours ; arg 1 : la marche entière, ou
 // une heure en son milieu ; arg 2 : 1 avec son JSON (la réponse de la vue web).
 void BM_Apercu(benchmark::State& etat) {
-  const std::string& base = etat.range(0) == 0 ? Base24h() : Base7j();
+  const std::string& base = etat.range(0) == 0 ? banc::Marche24h() : banc::Marche7j();
   enregistrement::TLecture bornes(base);
   int64_t debut = 0, fin = 0;
   bornes.Bornes(1, debut, fin);
@@ -263,11 +197,11 @@ void BM_EcritTic(benchmark::State& etat) {
   enregistrement::PrepareSchema(base);
   enregistrement::TEcrivain ecrivain(etat.range(0) != 0);
   const auto t0 = std::chrono::system_clock::now();
-  std::vector<enregistrement::TElement> lot{enregistrement::TDescriptionDatee{Description(1), t0}};
+  std::vector<enregistrement::TElement> lot{enregistrement::TDescriptionDatee{banc::Description(1), t0}};
   auto t = std::make_unique<enregistrement::TTransaction>(base);
   int n = 0;
   for (auto _ : etat) {
-    lot.emplace_back(Vingt8Voies(++n, t0));
+    lot.emplace_back(banc::Vingt8Voies(++n, t0));
     ecrivain.Ecrit(base, lot, enregistrement::Microsecondes(t0));
     lot.clear();
     if (n % 1000 == 0) {

@@ -1,7 +1,9 @@
 // Vue web : coût d'un tic sans observateur, avec l'historique seul, puis serveur en marche et
 // 10 clients qui lisent /api/flux, puis une heure d'historique, 16 flux et 24 téléchargements
 // sans fin du tableau (même programme, même simulateur) ; délai d'un tic jusqu'à son
-// événement chez les 10 clients ; mémoire d'une heure d'historique ; tableau CSV d'une heure.
+// événement chez les 10 clients ; mémoire d'une heure d'historique ; tableau CSV d'une heure ;
+// le direct au pas de 200 ms pendant que 8 clients lisent aperçus et tableaux d'une marche de
+// 7 jours (écrite une fois, gardée dans $TMPDIR).
 // Les tics sont espacés de 2 ms : les fils du serveur ont fini d'écrire le précédent, comme à
 // 200 ms, et seul le tic est chronométré.
 #include <benchmark/benchmark.h>
@@ -16,12 +18,14 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include <time.h>
 
 #include "FenetreBanc.h"
+#include "MarchesLongues.h"
 #include "historique/Historique.h"
 #include "monitor/Panneau.h"
 #include "web/Serveur.h"
@@ -229,6 +233,98 @@ void BM_TableauHeure(benchmark::State& etat) {
   etat.counters["octets"] = static_cast<double>(octets);
 }
 BENCHMARK(BM_TableauHeure)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Le direct au pas de la fenêtre (un tic toutes les 200 ms, 100 tics) pendant que 8 clients
+// lisent sans fin une marche de 7 jours : 4 aperçus de 1 000 colonnes (la marche entière ou une
+// heure prise au hasard), 4 tableaux CSV entiers. Compteurs : le plus long écart entre deux
+// événements du flux, et le plus long délai d'un tic à son événement ; requêtes servies et
+// refusées (503) pendant ce temps.
+void BM_DirectPendantLectures(benchmark::State& etat) {
+  const std::string& base = banc::Marche7j();
+  int64_t debut = 0, fin = 0;
+  enregistrement::TLecture(base).Bornes(1, debut, fin);
+  TBanc banc;
+  banc.Branche();
+  web::TServeur serveur(banc.historique);
+  serveur.FixeEnregistrements(base);
+  serveur.Demarre();
+  const std::string jeton = serveur.Jeton();
+
+  // Arrivée de chaque événement du flux, par numéro de tic.
+  std::mutex verrou;
+  std::condition_variable recu;
+  std::vector<std::pair<uint64_t, Horloge::time_point>> arrivees;
+  httplib::Client direct("127.0.0.1", serveur.Port());
+  direct.set_read_timeout(60, 0);
+  std::thread fluxFil([&] {
+    std::string tampon;
+    direct.Get("/api/flux?jeton=" + jeton, [&](const char* d, std::size_t n) {
+      tampon.append(d, n);
+      for (std::size_t f; (f = tampon.find("\n\n")) != std::string::npos; tampon.erase(0, f + 2)) {
+        if (!tampon.starts_with("id: ")) continue;
+        std::lock_guard<std::mutex> garde(verrou);
+        arrivees.emplace_back(std::stoull(tampon.substr(4)), Horloge::now());
+        recu.notify_all();
+      }
+      return true;
+    });
+  });
+  while (serveur.ClientsFlux() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  std::atomic<bool> arret{false};
+  std::atomic<int> servies{0}, refusees{0};
+  std::vector<std::thread> lecteurs;
+  for (int k = 0; k < 8; ++k)
+    lecteurs.emplace_back([&, k] {
+      httplib::Client client("127.0.0.1", serveur.Port());
+      client.set_read_timeout(60, 0);
+      std::mt19937_64 hasard(static_cast<uint64_t>(k));
+      while (!arret) {
+        std::string chemin = "/api/marches/1/historique.csv?jeton=" + jeton;
+        if (k % 2 == 0) {
+          chemin = "/api/marches/1/apercu?largeur=1000&jeton=" + jeton;
+          if (hasard() % 2 == 0) {
+            const int64_t de = debut + static_cast<int64_t>(hasard() % static_cast<uint64_t>(fin - debut - 3'600'000'000));
+            chemin += "&de=" + std::to_string(de) + "&a=" + std::to_string(de + 3'600'000'000);
+          }
+        }
+        const httplib::Result r = client.Get(chemin, [&](const char*, std::size_t) { return !arret.load(); });
+        if (r && r->status == 503) ++refusees;
+        else if (r) ++servies;
+      }
+    });
+
+  for (auto _ : etat) {
+    constexpr int kTics = 100;
+    std::vector<std::pair<uint64_t, Horloge::time_point>> tics;
+    auto prochain = Horloge::now();
+    for (int k = 0; k < kTics; ++k) {
+      std::this_thread::sleep_until(prochain += std::chrono::milliseconds(200));
+      tics.emplace_back(banc.historique.Copie(UINT64_MAX, 0).dernier + 1, Horloge::now());
+      banc.panneau.Timer1Timer();
+    }
+    std::unique_lock<std::mutex> garde(verrou);
+    recu.wait_for(garde, std::chrono::seconds(30), [&] {
+      return !arrivees.empty() && arrivees.back().first >= tics.back().first;
+    });
+    double ecart = 0, delai = 0;
+    for (std::size_t k = 1; k < arrivees.size(); ++k)
+      ecart = std::max(ecart, std::chrono::duration<double, std::milli>(arrivees[k].second - arrivees[k - 1].second).count());
+    for (const auto& [numero, instant] : tics)
+      for (const auto& [n, arrivee] : arrivees)
+        if (n == numero) delai = std::max(delai, std::chrono::duration<double, std::milli>(arrivee - instant).count());
+    etat.counters["ecart_max_ms"] = ecart;
+    etat.counters["delai_max_ms"] = delai;
+    etat.counters["evenements"] = static_cast<double>(arrivees.size());
+  }
+  etat.counters["lectures_servies"] = servies.load();
+  etat.counters["lectures_503"] = refusees.load();
+  arret = true;
+  for (std::thread& t : lecteurs) t.join();
+  direct.stop();
+  fluxFil.join();
+}
+BENCHMARK(BM_DirectPendantLectures)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
