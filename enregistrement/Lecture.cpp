@@ -29,7 +29,8 @@ TLecture::TLecture(const std::string& chemin, std::shared_ptr<const THorloge> ho
     : base_(chemin, TBase::TMode::LectureSeule), horloge_(std::move(horloge)) {
   VerifieVersion(base_);
   // Les pages lues en place dans le cache du système plutôt que copiées une à une : l'aperçu
-  // d'une longue marche saute d'un bloc à l'autre dans tout le fichier.
+  // d'une longue marche saute d'un bloc à l'autre dans tout le fichier. Une connexion gardée
+  // (fils de lecture de la vue web) en profite pleinement ; une neuve paie la mise en place.
   base_.Execute(sizeof(void*) >= 8 ? "PRAGMA mmap_size = 1073741824" : "PRAGMA mmap_size = 268435456");
 }
 

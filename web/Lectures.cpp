@@ -11,8 +11,11 @@ namespace web {
 
 namespace {
 
-// Un fil sans travail depuis ce temps ferme sa connexion.
-constexpr auto kRepos = std::chrono::seconds(2);
+// Un fil sans travail depuis ce temps ferme sa connexion : assez long pour que les zooms
+// successifs d'une marche trouvent ses pages déjà en place, assez court pour qu'un fichier
+// abîmé puisse être mis de côté sous Windows, où un fichier ouvert ne se renomme pas (le fil
+// d'écriture réessaie, ses tics gardés en mémoire).
+constexpr auto kRepos = std::chrono::seconds(30);
 
 // Ce qui distingue le fichier du chemin d'un autre venu à sa place ; 0 s'il n'y est pas. Sous
 // Windows, un fichier que SQLite tient ouvert ne peut être ni renommé ni effacé : le chemin
