@@ -4,12 +4,13 @@
 #include <bit>
 #include <cmath>
 
+#include "enregistrement/Octets.h"
+
 namespace enregistrement {
 namespace {
 
+using namespace octets;
 using common::TGenre;
-
-constexpr uint8_t kEtatsLarges = 0x80;
 
 void Marque(TResume& s, TGenre g, int i) { s.points[static_cast<int>(g)] |= static_cast<uint8_t>(1u << i); }
 
@@ -35,29 +36,6 @@ void NoteEtat(TResume& s, TGenre g, int i, int place, int32_t x) {
   s.basB[place] = std::min(s.basB[place], x);
   s.hautB[place] = std::max(s.hautB[place], x);
 }
-
-void Ajoute64(std::vector<uint8_t>& v, uint64_t x) {
-  for (int k = 0; k < 8; ++k) v.push_back(static_cast<uint8_t>(x >> (8 * k)));
-}
-void Ajoute32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(x >> (8 * k)));
-}
-
-class TLecteur {
- public:
-  explicit TLecteur(std::span<const uint8_t> octets) : octets_(octets) {}
-  bool Reste(std::size_t n) const { return octets_.size() - pos_ >= n; }
-  uint64_t Entier(int n) {
-    uint64_t x = 0;
-    for (int k = 0; k < n; ++k) x |= uint64_t{octets_[pos_++]} << (8 * k);
-    return x;
-  }
-  bool Fini() const { return pos_ == octets_.size(); }
-
- private:
-  std::span<const uint8_t> octets_;
-  std::size_t pos_ = 0;
-};
 
 int PlaceReel(TGenre g, int i) { return g == TGenre::EA ? i : 8 + i; }
 int PlaceEtat(TGenre g, int i) { return g == TGenre::EB ? i : 8 + i; }

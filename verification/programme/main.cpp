@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Arguments.h"
 #include "verification/Verification.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// Après windows.h, qui le précède toujours.
-#include <shellapi.h>
-
-#include "common/NomLarge.h"
 #endif
 
 namespace {
@@ -25,28 +22,13 @@ constexpr const char* kUsage =
     "  (avertissement) et ce qu'il a trouvé (note). Les sorties sont remises à 0 à la fin.\n"
     "  Statut : 0 sans erreur, 1 avec une erreur, 2 si le pilote ne se charge pas.\n";
 
-// Les arguments en UTF-8 : sous Windows, lus en UTF-16 depuis la ligne de commande.
-std::vector<std::string> Arguments(int argc, char** argv) {
-#ifdef _WIN32
-  (void)argc, (void)argv;
-  std::vector<std::string> sortie;
-  int n = 0;
-  LPWSTR* larges = ::CommandLineToArgvW(::GetCommandLineW(), &n);
-  for (int i = 0; larges != nullptr && i < n; ++i) sortie.push_back(common::EnUtf8(larges[i]));
-  ::LocalFree(larges);
-  return sortie;
-#else
-  return std::vector<std::string>(argv, argv + argc);
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
   ::SetConsoleOutputCP(CP_UTF8);
 #endif
-  const std::vector<std::string> arguments = Arguments(argc, argv);
+  const std::vector<std::string> arguments = common::ArgumentsUtf8(argc, argv);
   bool json = false;
   std::vector<std::string> mots;
   for (std::size_t i = 1; i < arguments.size(); ++i)
