@@ -1,0 +1,200 @@
+// La bibliothèque cliente MQTT telle que les arbres la lient (lumo_mosquitto : celle de Debian
+// sous Linux ; libmosquitto et OpenSSL construits en statique dans les arbres Windows) contre
+// un vrai courtier mosquitto en TLS, démarré par ctest (tests/mqtt/courtier.sh) : fil réseau de
+// la bibliothèque (mosquitto_loop_start), publication reçue en retour par abonnement,
+// connexion refusée quand l'autorité donnée n'a pas signé le certificat du courtier.
+#include <mosquitto.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef LUMO_DOSSIER_COURTIER
+#error "LUMO_DOSSIER_COURTIER : dossier du courtier des essais (tests/CMakeLists.txt)"
+#endif
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Échéance de chaque attente d'un événement du courtier ; elle n'est atteinte qu'en panne.
+constexpr auto kEcheance = 30s;
+
+struct TBibliotheque : ::testing::Environment {
+  void SetUp() override { ASSERT_EQ(mosquitto_lib_init(), MOSQ_ERR_SUCCESS); }
+  void TearDown() override { mosquitto_lib_cleanup(); }
+};
+const auto* const kBibliotheque = ::testing::AddGlobalTestEnvironment(new TBibliotheque);
+
+std::string Chemin(const char* nom) { return std::string(LUMO_DOSSIER_COURTIER) + "/" + nom; }
+
+// Port du courtier, écrit par courtier.sh quand il est prêt ; 0 s'il n'a pas démarré.
+int PortCourtier() {
+  std::ifstream fichier(Chemin("port"));
+  int port = 0;
+  fichier >> port;
+  return port;
+}
+
+struct TMessage {
+  std::string sujet;
+  std::string contenu;
+  int qos = -1;
+  bool retenu = true;
+};
+
+// Un client et ce que son fil réseau a rapporté, sous un verrou ; chaque attente guette un
+// rapport, avec l'échéance.
+class TClient {
+ public:
+  explicit TClient(const std::string& identifiant)
+      : mosq_(mosquitto_new(identifiant.c_str(), true, this)) {
+    mosquitto_connect_callback_set(mosq_, [](mosquitto*, void* moi, int rc) {
+      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) { c.connack = rc; });
+    });
+    mosquitto_disconnect_callback_set(mosq_, [](mosquitto*, void* moi, int rc) {
+      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) { c.deconnexions.push_back(rc); });
+    });
+    mosquitto_subscribe_callback_set(mosq_, [](mosquitto*, void* moi, int mid, int n, const int* qos) {
+      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) {
+        if (n == 1) c.abonnements.push_back({mid, qos[0]});
+      });
+    });
+    mosquitto_message_callback_set(mosq_, [](mosquitto*, void* moi, const mosquitto_message* m) {
+      TMessage message{m->topic, std::string(static_cast<const char*>(m->payload),
+                                             static_cast<std::size_t>(m->payloadlen)),
+                       m->qos, m->retain};
+      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) { c.messages.push_back(message); });
+    });
+    mosquitto_log_callback_set(mosq_, [](mosquitto*, void* moi, int, const char* ligne) {
+      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) { c.journal += std::string(ligne) + "\n"; });
+    });
+  }
+  ~TClient() {
+    if (fil_) {
+      mosquitto_disconnect(mosq_);
+      mosquitto_loop_stop(mosq_, false);
+    }
+    mosquitto_destroy(mosq_);
+  }
+  TClient(const TClient&) = delete;
+  TClient& operator=(const TClient&) = delete;
+
+  mosquitto* operator*() const { return mosq_; }
+  void FilDemarre() { fil_ = true; }
+
+  template <class Condition>
+  bool Attends(Condition condition) {
+    std::unique_lock verrou(mutex_);
+    return change_.wait_for(verrou, kEcheance, [&] { return condition(*this); });
+  }
+  template <class Lecture>
+  auto Lis(Lecture lecture) {
+    std::lock_guard verrou(mutex_);
+    return lecture(*this);
+  }
+
+  // Rapports du fil réseau, lus sous le verrou.
+  std::optional<int> connack;
+  std::vector<int> deconnexions;
+  std::vector<std::pair<int, int>> abonnements;  // numéro du message, qos accordée
+  std::vector<TMessage> messages;
+  std::string journal;
+
+ private:
+  template <class Ecriture>
+  void Rapporte(Ecriture ecriture) {
+    {
+      std::lock_guard verrou(mutex_);
+      ecriture(*this);
+    }
+    change_.notify_all();
+  }
+
+  mosquitto* mosq_;
+  bool fil_ = false;
+  std::mutex mutex_;
+  std::condition_variable change_;
+};
+
+TEST(Mosquitto, BibliothequeDeLaVersionDesEntetes) {
+  int majeure = 0, mineure = 0, revision = 0;
+  mosquitto_lib_version(&majeure, &mineure, &revision);
+  EXPECT_EQ(majeure, LIBMOSQUITTO_MAJOR);
+  EXPECT_EQ(mineure, LIBMOSQUITTO_MINOR);
+  EXPECT_EQ(revision, LIBMOSQUITTO_REVISION);
+}
+
+// Une autorité qui a signé le certificat du courtier : connexion, abonnement, publication reçue
+// en retour ; une autre : la poignée de main TLS échoue sur le certificat du courtier, qui ne
+// répond jamais à la connexion.
+TEST(Mosquitto, ConnexionTlsSelonLAutorite) {
+  const int port = PortCourtier();
+  ASSERT_GT(port, 0) << "courtier des essais absent : " << Chemin("port")
+                     << " (fixture courtier_mqtt, tests/mqtt/courtier.sh)";
+  struct TCas {
+    const char* autorite;
+    bool acceptee;
+  };
+  const TCas cas[] = {{"ca.crt", true}, {"autre-ca.crt", false}};
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.autorite);
+    const std::string identifiant = std::string("lumo-essai-") + c.autorite;
+    TClient client(identifiant);
+    ASSERT_NE(*client, nullptr);
+    ASSERT_EQ(mosquitto_tls_set(*client, Chemin(c.autorite).c_str(), nullptr, nullptr, nullptr,
+                                nullptr),
+              MOSQ_ERR_SUCCESS);
+    const int rc = mosquitto_connect(*client, "127.0.0.1", port, 30);
+    if (!c.acceptee && rc != MOSQ_ERR_SUCCESS) {
+      // Poignée de main finie dans l'appel : refusée là.
+      EXPECT_EQ(rc, MOSQ_ERR_TLS) << mosquitto_strerror(rc);
+    } else {
+      ASSERT_EQ(rc, MOSQ_ERR_SUCCESS) << mosquitto_strerror(rc);
+      // Le fil réseau que Lumo emploiera : winpthreads dans les arbres Windows.
+      ASSERT_EQ(mosquitto_loop_start(*client), MOSQ_ERR_SUCCESS);
+      client.FilDemarre();
+    }
+    if (!c.acceptee) {
+      // Refus dans l'appel ou dans le fil : celui-ci s'arrête alors sur l'erreur TLS sans
+      // appeler on_disconnect ; le journal de la bibliothèque est le seul rapport.
+      const auto refus = [](TClient& t) {
+        return t.journal.find("certificate verify failed") != std::string::npos;
+      };
+      EXPECT_TRUE(client.Attends(refus)) << client.Lis([](TClient& t) { return t.journal; });
+      EXPECT_EQ(client.Lis([](TClient& t) { return t.connack; }), std::nullopt);
+      continue;
+    }
+
+    ASSERT_TRUE(client.Attends([](TClient& t) { return t.connack.has_value(); }))
+        << client.Lis([](TClient& t) { return t.journal; });
+    ASSERT_EQ(client.Lis([](TClient& t) { return *t.connack; }), 0);
+
+    const std::string sujet = "lumo/essai/" + identifiant + "/EA0";
+    int abonnement = 0;
+    ASSERT_EQ(mosquitto_subscribe(*client, &abonnement, sujet.c_str(), 1), MOSQ_ERR_SUCCESS);
+    ASSERT_TRUE(client.Attends([](TClient& t) { return !t.abonnements.empty(); }));
+    EXPECT_EQ(client.Lis([](TClient& t) { return t.abonnements.front(); }),
+              (std::pair<int, int>{abonnement, 1}));
+
+    const std::string contenu = "Température : 23,5 °C";
+    ASSERT_EQ(mosquitto_publish(*client, nullptr, sujet.c_str(), static_cast<int>(contenu.size()),
+                                contenu.data(), 1, false),
+              MOSQ_ERR_SUCCESS);
+    ASSERT_TRUE(client.Attends([](TClient& t) { return !t.messages.empty(); }));
+    const TMessage recu = client.Lis([](TClient& t) { return t.messages.front(); });
+    EXPECT_EQ(recu.sujet, sujet);
+    EXPECT_EQ(recu.contenu, contenu);
+    EXPECT_EQ(recu.qos, 1);
+    EXPECT_FALSE(recu.retenu);
+    EXPECT_TRUE(client.Lis([](TClient& t) { return t.deconnexions.empty(); }));
+  }
+}
+
+}  // namespace
