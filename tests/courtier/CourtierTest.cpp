@@ -1,6 +1,6 @@
 // La bibliothèque cliente MQTT telle que les arbres la lient (lumo_mosquitto : celle de Debian
 // sous Linux ; libmosquitto et OpenSSL construits en statique dans les arbres Windows) contre
-// un vrai courtier mosquitto en TLS, démarré par ctest (tests/mqtt/courtier.sh) : fil réseau de
+// un vrai courtier mosquitto en TLS, démarré par ctest (tests/courtier/courtier.sh) : fil réseau de
 // la bibliothèque (mosquitto_loop_start), publication reçue en retour par abonnement,
 // connexion refusée quand l'autorité donnée n'a pas signé le certificat du courtier.
 #include <mosquitto.h>
@@ -137,7 +137,7 @@ TEST(Mosquitto, BibliothequeDeLaVersionDesEntetes) {
 TEST(Mosquitto, ConnexionTlsSelonLAutorite) {
   const int port = PortCourtier();
   ASSERT_GT(port, 0) << "courtier des essais absent : " << Chemin("port")
-                     << " (fixture courtier_mqtt, tests/mqtt/courtier.sh)";
+                     << " (fixture courtier_mqtt, tests/courtier/courtier.sh)";
   struct TCas {
     const char* autorite;
     bool acceptee;
