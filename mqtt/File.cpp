@@ -47,6 +47,14 @@ std::optional<TMessage> TFile::Prends(std::chrono::milliseconds attente) {
   return m;
 }
 
+void TFile::Remet(TMessage message) {
+  {
+    std::lock_guard<std::mutex> garde(verrou_);
+    file_.push_front(std::move(message));
+  }
+  arrive_.notify_one();
+}
+
 void TFile::Arrete() {
   {
     std::lock_guard<std::mutex> garde(verrou_);

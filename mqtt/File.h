@@ -42,6 +42,8 @@ class TFile {
   // l'attente.
   std::optional<TMessage> Prends(std::chrono::milliseconds attente);
   void Arrete();
+  // Un message pris qui n'a pu partir : remis en tête, sans compter dans la borne.
+  void Remet(TMessage message);
 
   // Relevés perdus depuis l'appel précédent, dans l'ordre ; les numéros qui se suivent d'une
   // même marche en un seul trou.

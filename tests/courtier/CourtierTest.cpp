@@ -5,6 +5,8 @@
 // connexion refusée quand l'autorité donnée n'a pas signé le certificat du courtier.
 #include <mosquitto.h>
 
+#include "mqtt/Client.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -195,6 +197,45 @@ TEST(Mosquitto, ConnexionTlsSelonLAutorite) {
     EXPECT_FALSE(recu.retenu);
     EXPECT_TRUE(client.Lis([](TClient& t) { return t.deconnexions.empty(); }));
   }
+}
+
+// Le client d'un poste : « en ligne » à la connexion, les messages de la file dans l'ordre, en
+// QoS 1, puis « hors ligne » publié par lui-même à la fin.
+TEST(Poste, EnLigneLesMessagesDeLaFilePuisHorsLigne) {
+  const int port = PortCourtier();
+  ASSERT_GT(port, 0) << "courtier des essais absent : " << Chemin("port");
+  TClient abonne("lumo-essai-abonne");
+  ASSERT_EQ(mosquitto_tls_set(*abonne, Chemin("ca.crt").c_str(), nullptr, nullptr, nullptr, nullptr), MOSQ_ERR_SUCCESS);
+  ASSERT_EQ(mosquitto_connect(*abonne, "127.0.0.1", port, 30), MOSQ_ERR_SUCCESS);
+  ASSERT_EQ(mosquitto_loop_start(*abonne), MOSQ_ERR_SUCCESS);
+  abonne.FilDemarre();
+  ASSERT_TRUE(abonne.Attends([](TClient& t) { return t.connack.has_value(); }));
+  ASSERT_EQ(mosquitto_subscribe(*abonne, nullptr, "lumo/essai-poste/#", 1), MOSQ_ERR_SUCCESS);
+  ASSERT_TRUE(abonne.Attends([](TClient& t) { return !t.abonnements.empty(); }));
+
+  const mqtt::TSujets sujets("lumo", "essai-poste");
+  mqtt::TFile file(64);
+  std::vector<std::string> annonces;
+  {
+    mqtt::TClient poste({{"127.0.0.1", static_cast<uint16_t>(port), true}, Chemin("ca.crt"), {}, "lumo-essai-poste"},
+                        sujets, file, [&](const std::string& a) { annonces.push_back(a); });
+    for (uint64_t n = 1; n <= 5; ++n) file.Ajoute({sujets.releve, "releve " + std::to_string(n), false, 1, n});
+    ASSERT_TRUE(abonne.Attends([](TClient& t) { return t.messages.size() >= 6; }))
+        << abonne.Lis([](TClient& t) { return t.journal; });
+  }
+  ASSERT_TRUE(abonne.Attends([](TClient& t) { return t.messages.size() >= 7; }));
+  const std::vector<TMessage> recus = abonne.Lis([](TClient& t) { return t.messages; });
+  ASSERT_EQ(recus.size(), 7u);
+  EXPECT_EQ(recus[0].sujet, sujets.etat);
+  EXPECT_EQ(recus[0].contenu, "en ligne");
+  for (std::size_t n = 1; n <= 5; ++n) {
+    EXPECT_EQ(recus[n].sujet, sujets.releve);
+    EXPECT_EQ(recus[n].contenu, "releve " + std::to_string(n));
+    EXPECT_EQ(recus[n].qos, 1);
+  }
+  EXPECT_EQ(recus[6].sujet, sujets.etat);
+  EXPECT_EQ(recus[6].contenu, "hors ligne");
+  EXPECT_TRUE(annonces.empty()) << annonces.front();
 }
 
 }  // namespace
