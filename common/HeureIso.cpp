@@ -9,14 +9,6 @@ namespace common {
 
 namespace {
 
-bool Universel(std::time_t t, std::tm& tm) {
-#if defined(_WIN32)
-  return gmtime_s(&tm, &t) == 0;
-#else
-  return gmtime_r(&t, &tm) != nullptr;
-#endif
-}
-
 // Secondes de l'heure locale sur UTC. strftime("%z") ne convient pas : la bibliothèque C de
 // Windows y met le nom du fuseau.
 long Decalage(const std::tm& local, const std::tm& utc) {
@@ -34,7 +26,7 @@ std::string HeureIso(std::chrono::system_clock::time_point instant) {
   const auto millis = duration_cast<milliseconds>(instant - seconde).count();
   const std::time_t t = system_clock::to_time_t(seconde);
   std::tm local{}, utc{};
-  if (!common::HeureLocale(t, local) || !Universel(t, utc)) return {};
+  if (!common::HeureLocale(t, local) || !common::HeureUniverselle(t, utc)) return {};
   const long decalage = Decalage(local, utc);
   const long minutes = (decalage < 0 ? -decalage : decalage) / 60;
   char texte[48];

@@ -10,4 +10,12 @@ bool HeureLocale(std::time_t instant, std::tm& heure) {
 #endif
 }
 
+bool HeureUniverselle(std::time_t instant, std::tm& heure) {
+#if defined(_WIN32)
+  return gmtime_s(&heure, &instant) == 0;
+#else
+  return gmtime_r(&instant, &heure) != nullptr;
+#endif
+}
+
 }  // namespace common

@@ -66,23 +66,23 @@ echo "adresse : $adresse"
 base=${adresse%%/\?*}
 jeton=${adresse##*jeton=}
 [ "$(curl -s -o /dev/null -w '%{http_code}' "$base/api/voies")" = 403 ] || echec "sans jeton, pas de 403"
-voies=""
-for _ in $(seq 50); do
-  voies=$(curl -s "$base/api/voies?jeton=$jeton")
-  grep -q '"nom"' <<<"$voies" && break
-  sleep 0.1
-done
+# Le document d'une route dès qu'il contient le motif, interrogé toutes les 0,1 s, n fois au plus.
+Interroge() {
+  local route=$1 motif=$2 n=$3 document=""
+  for _ in $(seq "$n"); do
+    document=$(curl -s "$base/$route?jeton=$jeton")
+    grep -q "$motif" <<<"$document" && break
+    sleep 0.1
+  done
+  printf '%s' "$document"
+}
+voies=$(Interroge api/voies '"nom"' 50)
 grep -q 'Simulateur Lumo' <<<"$voies" || echec "voies du simulateur absentes : $voies"
 echo "voies : ${voies:0:160}…"
 [ "$(readlink "$maison/Lumo/simulateur.so")" = "$simulateur" ] || echec "dossier personnel sans le simulateur"
 # Des tics de la marche écrits dans le fichier (un commit par seconde), relus ensuite par
 # lumo-marches.
-marches=""
-for _ in $(seq 100); do
-  marches=$(curl -s "$base/api/marches?jeton=$jeton")
-  grep -q '"tics":[1-9]' <<<"$marches" && break
-  sleep 0.1
-done
+marches=$(Interroge api/marches '"tics":[1-9]' 100)
 grep -q '"tics":[1-9]' <<<"$marches" || echec "aucun tic enregistré : $marches"
 
 kill "$pid"

@@ -90,9 +90,10 @@ Incapacite() {
 # Sortie dans un fichier, pas dans un tube : wineserver, quand ce programme le démarre, en
 # hériterait et ferait attendre ici la fin des programmes lancés à côté.
 # Une échéance sous celle de ctest (600 s) : un programme qui ne finit pas est arrêté ici, et sa
-# sortie, qui dit le dernier cas commencé, reste lisible.
+# sortie, qui dit le dernier cas commencé, reste lisible. --foreground : wine reste dans le
+# groupe de processus de ce script, comme lancé sans échéance.
 delai=${LUMO_DELAI_WINE:-540}
-timeout -k 10 "$delai" "$wine64" "$@" >"$sortie" 2>&1
+timeout --foreground -k 10 "$delai" "$wine64" "$@" >"$sortie" 2>&1
 statut=$?
 cat "$sortie"
 if [ "$statut" -eq 124 ] || [ "$statut" -eq 137 ]; then
