@@ -36,7 +36,14 @@ void TFile::Perd(const TMessage& releve) {
     trous_.back().dernier = releve.numero;
     return;
   }
-  trous_.push_back({releve.marche, releve.numero, releve.numero});
+  if (trous_.size() >= kTrousMax) trous_.erase(trous_.begin());
+  trous_.push_back({releve.marche, releve.numero, releve.numero, releve.instant});
+}
+
+void TFile::Manque(const TMessage& releve) {
+  if (releve.numero == 0) return;
+  std::lock_guard<std::mutex> garde(verrou_);
+  Perd(releve);
 }
 
 std::optional<TMessage> TFile::Prends(std::chrono::milliseconds attente) {

@@ -20,19 +20,24 @@ namespace mqtt {
 struct TMessage {
   std::string sujet, charge;
   bool garde = false;    // gardé par le courtier (état, description)
-  int64_t marche = 0;    // relevé : sa marche et son numéro ; 0 : autre message
+  int64_t marche = 0;    // relevé : sa marche, son numéro (0 : autre message), son instant (µs)
   uint64_t numero = 0;
+  int64_t instant = 0;
 };
 
-// Relevés perdus d'une marche : numéros premier à dernier, compris.
+// Relevés perdus d'une marche : numéros premier à dernier, compris, et l'instant du premier
+// (µs), qui dit si l'enregistrement relu est bien celui de ces numéros.
 struct TTrou {
   int64_t marche = 0;
   uint64_t premier = 0, dernier = 0;
+  int64_t debut = 0;
   bool operator==(const TTrou&) const = default;
 };
 
 class TFile {
  public:
+  static constexpr std::size_t kTrousMax = 4096;  // au-delà, les plus anciens sont oubliés
+
   explicit TFile(std::size_t capacite) : capacite_(capacite == 0 ? 1 : capacite) {}
 
   // Fil du tic.
@@ -44,6 +49,8 @@ class TFile {
   void Arrete();
   // Un message pris qui n'a pu partir : remis en tête, sans compter dans la borne.
   void Remet(TMessage message);
+  // Un relevé pris puis perdu en route (connexion coupée avant l'accusé) : noté dans les trous.
+  void Manque(const TMessage& releve);
 
   // Relevés perdus depuis l'appel précédent, dans l'ordre ; les numéros qui se suivent d'une
   // même marche en un seul trou.

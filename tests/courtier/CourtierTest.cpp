@@ -5,6 +5,7 @@
 // connexion refusée quand l'autorité donnée n'a pas signé le certificat du courtier.
 #include <mosquitto.h>
 
+#include "Abonne.h"
 #include "mqtt/Client.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Échéance de chaque attente d'un événement du courtier ; elle n'est atteinte qu'en panne.
-constexpr auto kEcheance = 30s;
-
 struct TBibliotheque : ::testing::Environment {
   void SetUp() override { ASSERT_EQ(mosquitto_lib_init(), MOSQ_ERR_SUCCESS); }
   void TearDown() override { mosquitto_lib_cleanup(); }
@@ -44,86 +42,8 @@ int PortCourtier() {
   return port;
 }
 
-struct TMessage {
-  std::string sujet;
-  std::string contenu;
-  int qos = -1;
-  bool retenu = true;
-};
-
-// Un client et ce que son fil réseau a rapporté, sous un verrou ; chaque attente guette un
-// rapport, avec l'échéance.
-class TClient {
- public:
-  explicit TClient(const std::string& identifiant)
-      : mosq_(mosquitto_new(identifiant.c_str(), true, this)) {
-    mosquitto_connect_callback_set(mosq_, [](mosquitto*, void* moi, int rc) {
-      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) { c.connack = rc; });
-    });
-    mosquitto_disconnect_callback_set(mosq_, [](mosquitto*, void* moi, int rc) {
-      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) { c.deconnexions.push_back(rc); });
-    });
-    mosquitto_subscribe_callback_set(mosq_, [](mosquitto*, void* moi, int mid, int n, const int* qos) {
-      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) {
-        if (n == 1) c.abonnements.push_back({mid, qos[0]});
-      });
-    });
-    mosquitto_message_callback_set(mosq_, [](mosquitto*, void* moi, const mosquitto_message* m) {
-      TMessage message{m->topic, std::string(static_cast<const char*>(m->payload),
-                                             static_cast<std::size_t>(m->payloadlen)),
-                       m->qos, m->retain};
-      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) { c.messages.push_back(message); });
-    });
-    mosquitto_log_callback_set(mosq_, [](mosquitto*, void* moi, int, const char* ligne) {
-      static_cast<TClient*>(moi)->Rapporte([&](TClient& c) { c.journal += std::string(ligne) + "\n"; });
-    });
-  }
-  ~TClient() {
-    if (fil_) {
-      mosquitto_disconnect(mosq_);
-      mosquitto_loop_stop(mosq_, false);
-    }
-    mosquitto_destroy(mosq_);
-  }
-  TClient(const TClient&) = delete;
-  TClient& operator=(const TClient&) = delete;
-
-  mosquitto* operator*() const { return mosq_; }
-  void FilDemarre() { fil_ = true; }
-
-  template <class Condition>
-  bool Attends(Condition condition) {
-    std::unique_lock verrou(mutex_);
-    return change_.wait_for(verrou, kEcheance, [&] { return condition(*this); });
-  }
-  template <class Lecture>
-  auto Lis(Lecture lecture) {
-    std::lock_guard verrou(mutex_);
-    return lecture(*this);
-  }
-
-  // Rapports du fil réseau, lus sous le verrou.
-  std::optional<int> connack;
-  std::vector<int> deconnexions;
-  std::vector<std::pair<int, int>> abonnements;  // numéro du message, qos accordée
-  std::vector<TMessage> messages;
-  std::string journal;
-
- private:
-  template <class Ecriture>
-  void Rapporte(Ecriture ecriture) {
-    {
-      std::lock_guard verrou(mutex_);
-      ecriture(*this);
-    }
-    change_.notify_all();
-  }
-
-  mosquitto* mosq_;
-  bool fil_ = false;
-  std::mutex mutex_;
-  std::condition_variable change_;
-};
+using TMessage = essai::TMessage;
+using TClient = essai::TAbonne;
 
 TEST(Mosquitto, BibliothequeDeLaVersionDesEntetes) {
   int majeure = 0, mineure = 0, revision = 0;
@@ -216,9 +136,11 @@ TEST(Poste, EnLigneLesMessagesDeLaFilePuisHorsLigne) {
   const mqtt::TSujets sujets("lumo", "essai-poste");
   mqtt::TFile file(64);
   std::vector<std::string> annonces;
+  mqtt::TRappels rappels;
+  rappels.annonce = [&](const std::string& a) { annonces.push_back(a); };
   {
     mqtt::TClient poste({{"127.0.0.1", static_cast<uint16_t>(port), true}, Chemin("ca.crt"), {}, "lumo-essai-poste"},
-                        sujets, file, [&](const std::string& a) { annonces.push_back(a); });
+                        sujets, file, rappels);
     for (uint64_t n = 1; n <= 5; ++n) file.Ajoute({sujets.releve, "releve " + std::to_string(n), false, 1, n});
     ASSERT_TRUE(abonne.Attends([](TClient& t) { return t.messages.size() >= 6; }))
         << abonne.Lis([](TClient& t) { return t.journal; });

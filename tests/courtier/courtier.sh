@@ -6,6 +6,13 @@
 #     courtier qu'elle signe (127.0.0.1, localhost), une autre autorité qui ne l'a pas signé
 #     (autre-ca.crt), faites par la commande openssl ; le courtier écoute en TLS sur un port
 #     libre de 127.0.0.1, écrit dans <dossier>/port quand il est prêt ;
+#   courtier.sh demarre <mosquitto> <dossier> identifies : de même, sans client anonyme : un
+#     fichier de mots de passe (postes banc-1 à banc-4, mot de passe « mdp-<poste> » ;
+#     « enseignant », « mdp-enseignant ») et des règles d'accès (chaque poste écrit sous son nom
+#     et lit ses consignes ; l'enseignant lit tout et donne les consignes), sessions gardées sur
+#     disque d'un démarrage à l'autre ;
+#   courtier.sh relance <dossier> : redémarre le courtier arrêté, même port, même réglage ;
+#   courtier.sh recharge <dossier> : lui fait relire mots de passe et règles (SIGHUP) ;
 #   courtier.sh arrete <dossier> : arrête le courtier démarré là et attend sa fin.
 # Chaque attente guette un événement (la ligne du journal du courtier, la fin de son
 # processus), avec une échéance.
@@ -58,8 +65,65 @@ PortLibre() {
   done
 }
 
+# Mots de passe et règles d'accès du courtier qui identifie ses clients : sa configuration.
+Identifies() {
+  local d=$1 poste
+  : >"$d/mots-de-passe"
+  for poste in banc-1 banc-2 banc-3 banc-4 enseignant; do
+    mosquitto_passwd -b "$d/mots-de-passe" "$poste" "mdp-$poste"
+  done
+  cat >"$d/acces" <<EOF
+pattern write lumo/%u/etat
+pattern write lumo/%u/description
+pattern write lumo/%u/releve
+pattern read lumo/%u/consigne/#
+user enseignant
+topic read lumo/#
+topic write lumo/+/consigne/#
+EOF
+  cat <<EOF
+allow_anonymous false
+password_file $d/mots-de-passe
+acl_file $d/acces
+persistence true
+persistence_location $d/
+EOF
+}
+
+# Lance mosquitto sur la configuration du dossier et attend qu'il soit prêt ; 2 si le port est
+# pris, 1 pour une autre panne.
+Lance() {
+  local mosquitto=$1 dossier=$2 port=$3 pid fin
+  : >"$dossier/journal"
+  # Hors de la session de ctest et sans ses tubes : ctest n'attend pas le courtier.
+  setsid "$mosquitto" -c "$dossier/mosquitto.conf" </dev/null >>"$dossier/sortie" 2>&1 &
+  pid=$!
+  echo "$pid" >"$dossier/pid"
+  fin=$((SECONDS + kEcheance))
+  while :; do
+    if grep -q "mosquitto version .* running" "$dossier/journal"; then
+      echo "$port" >"$dossier/port"
+      echo "courtier mosquitto prêt : 127.0.0.1:$port (TLS), pid $pid, dans $dossier"
+      return 0
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      grep -q "Address already in use" "$dossier/journal" "$dossier/sortie" && return 2
+      echo "le courtier n'a pas démarré :" >&2
+      cat "$dossier/journal" "$dossier/sortie" >&2
+      return 1
+    fi
+    if [ $SECONDS -ge $fin ]; then
+      echo "le courtier n'est pas prêt après $kEcheance s :" >&2
+      cat "$dossier/journal" >&2
+      Arrete "$dossier"
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
 Demarre() {
-  local mosquitto=$1 dossier=$2 essai port pid fin
+  local mosquitto=$1 dossier=$2 mode=${3:-} essai port rc
   [ -x "$mosquitto" ] ||
     { echo "courtier mosquitto absent ($mosquitto) : outils/dependances mosquitto" >&2; return 1; }
   command -v openssl >/dev/null ||
@@ -68,12 +132,15 @@ Demarre() {
   rm -rf "$dossier"
   mkdir -p "$dossier"
   Certificats "$dossier"
+  [ "$mode" = identifies ] && Identifies "$dossier" >"$dossier/identifies.conf"
+  echo "$mosquitto" >"$dossier/programme"
   for essai in 1 2 3 4 5; do
     port=$(PortLibre)
     # Lancé en root, mosquitto passerait à l'utilisateur « mosquitto », qui ne lit pas ce dossier.
-    cat >"$dossier/mosquitto.conf" <<EOF
-user $(id -un)
-allow_anonymous true
+    {
+      echo "user $(id -un)"
+      if [ "$mode" = identifies ]; then cat "$dossier/identifies.conf"; else echo "allow_anonymous true"; fi
+      cat <<EOF
 log_dest file $dossier/journal
 log_type all
 listener $port 127.0.0.1
@@ -81,39 +148,26 @@ cafile $dossier/ca.crt
 certfile $dossier/serveur.crt
 keyfile $dossier/serveur.key
 EOF
-    : >"$dossier/journal"
-    # Hors de la session de ctest et sans ses tubes : ctest n'attend pas le courtier.
-    setsid "$mosquitto" -c "$dossier/mosquitto.conf" </dev/null >>"$dossier/sortie" 2>&1 &
-    pid=$!
-    echo "$pid" >"$dossier/pid"
-    fin=$((SECONDS + kEcheance))
-    while :; do
-      if grep -q "mosquitto version .* running" "$dossier/journal"; then
-        echo "$port" >"$dossier/port"
-        echo "courtier mosquitto prêt : 127.0.0.1:$port (TLS), pid $pid, dans $dossier"
-        return 0
-      fi
-      if ! kill -0 "$pid" 2>/dev/null; then
-        grep -q "Address already in use" "$dossier/journal" "$dossier/sortie" && continue 2
-        echo "le courtier n'a pas démarré :" >&2
-        cat "$dossier/journal" "$dossier/sortie" >&2
-        return 1
-      fi
-      if [ $SECONDS -ge $fin ]; then
-        echo "le courtier n'est pas prêt après $kEcheance s :" >&2
-        cat "$dossier/journal" >&2
-        Arrete "$dossier"
-        return 1
-      fi
-      sleep 0.05
-    done
+    } >"$dossier/mosquitto.conf"
+    rc=0
+    Lance "$mosquitto" "$dossier" "$port" || rc=$?
+    [ $rc -eq 2 ] && continue
+    return $rc
   done
   echo "aucun port libre trouvé pour le courtier" >&2
   return 1
 }
 
+Relance() {
+  local dossier=$1
+  Arrete "$dossier"
+  Lance "$(cat "$dossier/programme")" "$dossier" "$(cat "$dossier/port")"
+}
+
 case ${1:-} in
-  demarre) [ $# -eq 3 ] && Demarre "$2" "$3" ;;
+  demarre) [ $# -ge 3 ] && Demarre "$2" "$3" "${4:-}" ;;
+  relance) [ $# -eq 2 ] && Relance "$2" ;;
+  recharge) [ $# -eq 2 ] && kill -HUP "$(cat "$2/pid")" ;;
   arrete) [ $# -eq 2 ] && Arrete "$2" && echo "courtier arrêté" ;;
-  *) echo "usage : $0 demarre <mosquitto> <dossier> | arrete <dossier>" >&2; exit 2 ;;
+  *) echo "usage : $0 demarre <mosquitto> <dossier> [identifies] | relance|recharge|arrete <dossier>" >&2; exit 2 ;;
 esac

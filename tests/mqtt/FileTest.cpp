@@ -11,7 +11,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-mqtt::TMessage Releve(int64_t marche, uint64_t n) { return {"lumo/p/releve", std::to_string(n), false, marche, n}; }
+// L'instant d'un relevé : 1 ms par numéro, 1 s de plus par marche.
+mqtt::TMessage Releve(int64_t marche, uint64_t n) {
+  return {"lumo/p/releve", std::to_string(n), false, marche, n, marche * 1'000'000 + static_cast<int64_t>(n) * 1000};
+}
 mqtt::TMessage Autre(const std::string& sujet, const std::string& charge) { return {sujet, charge, true, 0, 0}; }
 
 TEST(File, PleineElleLaissePartirLesPlusAnciensRelevesEtGardeLeurPlace) {
@@ -21,7 +24,7 @@ TEST(File, PleineElleLaissePartirLesPlusAnciensRelevesEtGardeLeurPlace) {
   file.Ajoute(Autre("lumo/p/description", "d2"));              // remplace d1, ne compte pas
   file.Ajoute(Releve(8, 1));                                    // 4 perdu : autre marche
   EXPECT_EQ(file.Perdus(), 4u);
-  EXPECT_EQ(file.Trous(), (std::vector<mqtt::TTrou>{{7, 1, 4}}));
+  EXPECT_EQ(file.Trous(), (std::vector<mqtt::TTrou>{{7, 1, 4, 7'001'000}}));
   EXPECT_TRUE(file.Trous().empty()) << "rendus une fois";
 
   std::vector<std::string> pris;
@@ -35,8 +38,14 @@ TEST(File, LesTrousSuiventLesNumerosEtLesMarches) {
   for (const auto& [marche, n] : {std::pair<int64_t, uint64_t>{1, 10}, {1, 11}, {1, 12}, {1, 20}, {2, 1}, {2, 2}, {2, 3}})
     file.Ajoute(Releve(marche, n));
   // Chaque ajout pousse le précédent : perdus 10, 11, 12, 20, 1, 2 ; reste (2, 3).
-  EXPECT_EQ(file.Trous(), (std::vector<mqtt::TTrou>{{1, 10, 12}, {1, 20, 20}, {2, 1, 2}}));
+  EXPECT_EQ(file.Trous(), (std::vector<mqtt::TTrou>{{1, 10, 12, 1'010'000}, {1, 20, 20, 1'020'000}, {2, 1, 2, 2'001'000}}));
   EXPECT_EQ(file.Taille(), 1u);
+
+  // Pris puis perdus en route : trous de même, un autre message n'en fait pas.
+  file.Manque(Releve(2, 3));
+  file.Manque(Releve(2, 4));
+  file.Manque(Autre("lumo/p/etat", "en ligne"));
+  EXPECT_EQ(file.Trous(), (std::vector<mqtt::TTrou>{{2, 3, 4, 2'003'000}}));
 }
 
 TEST(File, LeClientEstReveilleParUnMessageOuParLArret) {
