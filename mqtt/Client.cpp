@@ -104,6 +104,7 @@ void TClient::Reseau() {
     }
   } fin{*this};
   int code = mosquitto_connect(mosq_, adresse_.hote.c_str(), adresse_.port, kVeille);
+  Tentative();
   std::chrono::seconds ecart = 1s;
   for (;;) {
     {
@@ -126,6 +127,7 @@ void TClient::Reseau() {
     garde.unlock();
     ecart = std::min<std::chrono::seconds>(ecart * 2, 30s);
     code = mosquitto_reconnect(mosq_);
+    Tentative();
     if (code == MOSQ_ERR_SUCCESS) ecart = 1s;
   }
 }
@@ -146,7 +148,21 @@ void TClient::PerdsEnVol() {
   enVol_.clear();
 }
 
+void TClient::Tentative() {
+  {
+    std::lock_guard<std::mutex> garde(verrou_);
+    ++tentatives_;
+  }
+  change_.notify_all();
+}
+
+bool TClient::AttendsTentatives(uint64_t n, std::chrono::milliseconds echeance) {
+  std::unique_lock<std::mutex> garde(verrou_);
+  return change_.wait_for(garde, echeance, [&] { return tentatives_ >= n; });
+}
+
 void TClient::Connexion(int code) {
+  Tentative();  // aussi celles que la boucle de la bibliothèque refait d'elle-même
   if (code != 0) {
     Panne(std::string("connexion au courtier MQTT refusée (") + mosquitto_connack_string(code) + ")");
     return;
@@ -158,8 +174,9 @@ void TClient::Connexion(int code) {
     PerdsEnVol();
     revenu = std::exchange(enPanne_, false);
   }
-  Publie({sujets_.etat, kEnLigne, true});
+  // Abonné avant « en ligne » : qui voit « en ligne » sait ses consignes entendues.
   if (rappels_.recu) mosquitto_subscribe(mosq_, nullptr, sujets_.consignes.c_str(), kQos);
+  Publie({sujets_.etat, kEnLigne, true});
   if (revenu && rappels_.annonce) rappels_.annonce("Courtier MQTT joint de nouveau.");
   connecte_ = true;
   change_.notify_all();

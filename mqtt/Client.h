@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -63,9 +64,12 @@ class TClient {
   bool Connecte() const { return connecte_; }
   uint64_t Rejoues() const { return rejoues_; }     // relevés relus et publiés
   uint64_t TropGrands() const { return tropGrands_; }  // messages reçus hors des bornes
+  // Essais : attend n tentatives de connexion (réussies ou non) ; faux après l'échéance.
+  bool AttendsTentatives(uint64_t n, std::chrono::milliseconds echeance);
 
  private:
   void Reseau();
+  void Tentative();
   void Connexion(int code);
   void Deconnexion(int code);
   void Accuse(int mid);
@@ -85,7 +89,8 @@ class TClient {
   std::atomic<uint64_t> rejoues_{0}, tropGrands_{0};
   std::mutex verrou_;
   std::condition_variable change_;
-  std::map<int, TMessage> enVol_;  // par identifiant de message, sans leur charge
+  std::map<int, TMessage> enVol_;
+  uint64_t tentatives_ = 0;  // par identifiant de message, sans leur charge
   bool arret_ = false, enPanne_ = false, reseauFini_ = false;
   std::string derniereErreur_;  // du journal de la bibliothèque, pour dire une panne TLS
   std::thread reseau_, envoi_;

@@ -51,8 +51,12 @@ TPoste::TPoste(monitor::TPanneau& panneau, TParametres p, enregistrement::TEnreg
       file_(p.capacite) {
   TRappels rappels;
   rappels.annonce = [this](const std::string& message) {
-    std::lock_guard<std::mutex> garde(verrou_);
-    annonces_.push_back(message);
+    {
+      std::lock_guard<std::mutex> garde(verrou_);
+      annonces_.push_back(message);
+      ++annoncesFaites_;
+    }
+    recu_.notify_all();
   };
   if (p.commandes) rappels.recu = [this](std::string_view sujet, std::string_view texte) { Recoit(sujet, texte); };
   if (enregistreur_ != nullptr)
@@ -141,13 +145,27 @@ void TPoste::AvantTic() {
 
 void TPoste::Recoit(std::string_view sujet, std::string_view texte) {
   const std::optional<TConsigne> c = LitConsigne(sujets_, sujet, texte);
-  if (!c) return Ignore("sujet ou texte qui n'en est pas une");
-  std::lock_guard<std::mutex> garde(verrou_);
-  // La dernière de chaque voie compte : un flot de consignes ne garde rien de plus.
-  if (c->genre == common::TGenre::SA)
-    consignesSA_[c->indice] = c->texte;
-  else
-    consignesSB_[c->indice] = c->texte == "1" ? 1 : 0;
+  if (!c) Ignore("sujet ou texte qui n'en est pas une");
+  {
+    std::lock_guard<std::mutex> garde(verrou_);
+    ++recus_;
+    // La dernière de chaque voie compte : un flot de consignes ne garde rien de plus.
+    if (c && c->genre == common::TGenre::SA)
+      consignesSA_[c->indice] = c->texte;
+    else if (c)
+      consignesSB_[c->indice] = c->texte == "1" ? 1 : 0;
+  }
+  recu_.notify_all();
+}
+
+bool TPoste::AttendsAnnonces(uint64_t n, std::chrono::milliseconds echeance) {
+  std::unique_lock<std::mutex> garde(verrou_);
+  return recu_.wait_for(garde, echeance, [&] { return annoncesFaites_ >= n; });
+}
+
+bool TPoste::AttendsRecus(uint64_t n, std::chrono::milliseconds echeance) {
+  std::unique_lock<std::mutex> garde(verrou_);
+  return recu_.wait_for(garde, echeance, [&] { return recus_ >= n; });
 }
 
 void TPoste::Ignore(const std::string& quoi) {

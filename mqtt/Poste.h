@@ -10,6 +10,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,6 +54,11 @@ class TPoste {
   uint64_t Ignorees() const { return ignorees_ + client_->TropGrands(); }  // consignes ignorées
   uint64_t Rejoues() const { return client_->Rejoues(); }
   TFile& File() { return file_; }
+  // Essais : attend que n messages aient été reçus sur les consignes (faux après l'échéance).
+  bool AttendsRecus(uint64_t n, std::chrono::milliseconds echeance);
+  // Essais : attend n annonces du client (pannes, retours), avant qu'un tic les dise.
+  bool AttendsAnnonces(uint64_t n, std::chrono::milliseconds echeance);
+  TClient& Client() { return *client_; }
   // La marche publiée pour le chargement en cours ; rien avant qu'elle soit décidée.
   std::optional<int64_t> Marche() const { return marche_; }
 
@@ -81,6 +88,8 @@ class TPoste {
 
   // Partagé entre les fils, sous verrou_.
   mutable std::mutex verrou_;
+  std::condition_variable recu_;
+  uint64_t recus_ = 0, annoncesFaites_ = 0;
   std::vector<std::string> annonces_;
   std::array<std::optional<std::string>, 4> consignesSA_;
   std::array<std::optional<int32_t>, 8> consignesSB_;

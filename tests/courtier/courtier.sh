@@ -7,12 +7,13 @@
 #     (autre-ca.crt), faites par la commande openssl ; le courtier écoute en TLS sur un port
 #     libre de 127.0.0.1, écrit dans <dossier>/port quand il est prêt ;
 #   courtier.sh demarre <mosquitto> <dossier> identifies : de même, sans client anonyme : un
-#     fichier de mots de passe (postes banc-1 à banc-4, mot de passe « mdp-<poste> » ;
+#     fichier de mots de passe (postes banc-1 à banc-5, mot de passe « mdp-<poste> » ;
 #     « enseignant », « mdp-enseignant ») et des règles d'accès (chaque poste écrit sous son nom
 #     et lit ses consignes ; l'enseignant lit tout et donne les consignes), sessions gardées sur
 #     disque d'un démarrage à l'autre ;
 #   courtier.sh relance <dossier> : redémarre le courtier arrêté, même port, même réglage ;
-#   courtier.sh recharge <dossier> : lui fait relire mots de passe et règles (SIGHUP) ;
+#   courtier.sh motdepasse <dossier> <utilisateur> <mot de passe> : le change, et le courtier
+#     relit ses mots de passe (SIGHUP) ;
 #   courtier.sh arrete <dossier> : arrête le courtier démarré là et attend sa fin.
 # Chaque attente guette un événement (la ligne du journal du courtier, la fin de son
 # processus), avec une échéance.
@@ -69,7 +70,7 @@ PortLibre() {
 Identifies() {
   local d=$1 poste
   : >"$d/mots-de-passe"
-  for poste in banc-1 banc-2 banc-3 banc-4 enseignant; do
+  for poste in banc-1 banc-2 banc-3 banc-4 banc-5 enseignant; do
     mosquitto_passwd -b "$d/mots-de-passe" "$poste" "mdp-$poste"
   done
   cat >"$d/acces" <<EOF
@@ -167,7 +168,7 @@ Relance() {
 case ${1:-} in
   demarre) [ $# -ge 3 ] && Demarre "$2" "$3" "${4:-}" ;;
   relance) [ $# -eq 2 ] && Relance "$2" ;;
-  recharge) [ $# -eq 2 ] && kill -HUP "$(cat "$2/pid")" ;;
+  motdepasse) [ $# -eq 4 ] && mosquitto_passwd -b "$2/mots-de-passe" "$3" "$4" && kill -HUP "$(cat "$2/pid")" ;;
   arrete) [ $# -eq 2 ] && Arrete "$2" && echo "courtier arrêté" ;;
-  *) echo "usage : $0 demarre <mosquitto> <dossier> [identifies] | relance|recharge|arrete <dossier>" >&2; exit 2 ;;
+  *) echo "usage : $0 demarre <mosquitto> <dossier> [identifies] | relance|arrete <dossier> | motdepasse <dossier> <utilisateur> <mot de passe>" >&2; exit 2 ;;
 esac
