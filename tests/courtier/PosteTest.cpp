@@ -2,6 +2,9 @@
 // de passe, règles d'accès, TLS ; tests/courtier/courtier.sh), démarré par l'essai, qui peut
 // l'arrêter et le relancer. Un abonné « enseignant » lit ce que publient les postes : le
 // simulateur chargé sur une fenêtre en mémoire, ses tics donnés par l'essai.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -385,6 +388,67 @@ TEST_F(Poste, CourtierAbsentRienNEstPerdu) {
   ASSERT_EQ(annonces.size(), 2u);
   EXPECT_NE(annonces[0].find("courtier MQTT"), std::string::npos) << annonces[0];
   EXPECT_EQ(annonces[1], "Courtier MQTT joint de nouveau.");
+}
+
+// Borné côté courtier aussi : un flot de consignes ne garde que la dernière de chaque voie, une
+// consigne trop grande est ignorée et comptée ; un courtier qui accepte la connexion et ne
+// répond jamais laisse le tic libre, la file à sa borne.
+TEST_F(Poste, BorneContreLeCourtier) {
+  {
+    auto enseignant = Enseignant("banc-2");
+    const programme::TOptions options =
+        programme::LitLigne(Ligne("banc-2", "mdp-banc-2", {"--mqtt-commandes"}), std::nullopt);
+    support::FenetreMemoire fenetre;
+    programme::TProgramme lumo(fenetre, {});
+    fenetre.changementSA = [&](int k, const std::string& texte) { lumo.Panneau().valeurSAChange(k, texte); };
+    lumo.Configure(options);
+    lumo.Demarre(options);
+    ASSERT_TRUE(AttendsSur(*enseignant, "lumo/banc-2/etat", "en ligne"));
+    const std::string grande(100'000, '7');
+    ASSERT_EQ(mosquitto_publish(**enseignant, nullptr, "lumo/banc-2/consigne/SA1", static_cast<int>(grande.size()),
+                                grande.data(), 1, false),
+              MOSQ_ERR_SUCCESS);
+    constexpr int kFlot = 10'000;
+    for (int k = 1; k <= kFlot; ++k) {
+      const std::string texte = std::to_string(k);
+      while (mosquitto_publish(**enseignant, nullptr, "lumo/banc-2/consigne/SA0", static_cast<int>(texte.size()),
+                               texte.data(), 0, false) == MOSQ_ERR_NOMEM) {
+      }
+    }
+    ASSERT_TRUE(lumo.Poste()->AttendsRecus(kFlot, 120s));
+    lumo.Panneau().Timer1Timer();
+    EXPECT_EQ(fenetre.TexteSA(0), std::to_string(kFlot));
+    EXPECT_EQ(lumo.Poste()->Client().TropGrands(), 1u);
+    EXPECT_EQ(lumo.Poste()->Ignorees(), 1u);
+  }
+  {
+    // Un port qui accepte les connexions (file d'attente du noyau) et ne répond jamais.
+    const int muet = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(muet, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(muet, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    ASSERT_EQ(listen(muet, 8), 0);
+    socklen_t taille = sizeof adresse;
+    ASSERT_EQ(getsockname(muet, reinterpret_cast<sockaddr*>(&adresse), &taille), 0);
+    support::FenetreMemoire fenetre;
+    monitor::TPanneau panneau(fenetre);
+    mqtt::TParametres p;
+    p.connexion = {{"127.0.0.1", ntohs(adresse.sin_port), false}, {}, {}, "lumo-muet"};
+    p.poste = "muet";
+    p.capacite = 8;
+    {
+      mqtt::TPoste poste(panneau, p, nullptr, {}, {});
+      panneau.Charge(support::CheminPilote("simulateur"));
+      ASSERT_TRUE(poste.Client().AttendsTentatives(1, 60s));
+      for (int n = 0; n < 100; ++n) panneau.Timer1Timer();
+      EXPECT_FALSE(poste.Connecte());
+      EXPECT_LE(poste.File().Taille(), 8u);
+      EXPECT_EQ(poste.File().Perdus(), 100u - 8u + 1u) << "la description garde sa place";
+    }  // et le poste se ferme
+    close(muet);
+  }
 }
 
 }  // namespace
