@@ -1,5 +1,8 @@
 #include "common/Json.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "common/Utf8.h"
 
 namespace common {
@@ -27,5 +30,17 @@ void AjouteTexteJson(std::string& sortie, std::string_view texte) {
   }
   sortie += '"';
 }
+
+void AjouteNombreJson(std::string& sortie, double x) {
+  if (!std::isfinite(x)) {
+    sortie += "null";
+    return;
+  }
+  char tampon[32];
+  const auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, x);
+  sortie.append(tampon, erreur == std::errc() ? fin : tampon);
+}
+
+void AjouteEntierJson(std::string& sortie, int64_t n) { sortie += std::to_string(n); }
 
 }  // namespace common

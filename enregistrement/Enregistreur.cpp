@@ -28,7 +28,6 @@ TEnregistreur::~TEnregistreur() {
 
 void TEnregistreur::Decris(const monitor::TDescriptionVoies& description) {
   if (description.chargement == 0) return;  // aucune voie encore
-  // La marche paraît dans la base sans attendre la période.
   file_.Ajoute(TDescriptionDatee{description, reglages_.horloge->Date()});
 }
 
@@ -39,6 +38,7 @@ void TEnregistreur::Boucle() {
     if (fin) Finit();
     const TEtatMarche& etat = ecrivain_.Etat();
     file_.Rends(lot_, ecrit, TBilan{.essais = essais_, .marche = etat.marche, .tics = etat.tics,
+                                    .chargement = etat.description ? etat.description->description.chargement : 0,
                                     .panne = pannes_.EnPanne()});
     if (fin) return;
   }

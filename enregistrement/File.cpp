@@ -10,6 +10,7 @@ void TFile::Ajoute(TDescriptionDatee description) {
   {
     std::lock_guard l(verrou_);
     file_.push_back(std::move(description));
+    presse_ = true;  // la marche paraît dans la base sans attendre la période
   }
   reveil_.notify_all();
 }

@@ -33,6 +33,7 @@ struct TBilan {
   uint64_t essais = 0;    // passages qui ont tenté d'écrire (ouverture ou transaction)
   int64_t marche = 0;     // marche en cours dans la base ; 0 avant la première
   int64_t tics = 0;       // ses tics écrits
+  uint64_t chargement = 0;  // le chargement qui l'a commencée
   bool panne = false;
 };
 

@@ -6,7 +6,7 @@
 
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Schema.h"
-#include "web/Heure.h"
+#include "common/HeureIso.h"
 #include "web/Http.h"
 #include "web/Marches.h"
 
@@ -55,7 +55,7 @@ std::string Champ(std::string texte) {
 }
 
 std::string Heure(int64_t microsecondes) {
-  return microsecondes == 0 ? std::string() : web::HeureIso(enregistrement::Instant(microsecondes));
+  return microsecondes == 0 ? std::string() : common::HeureIso(enregistrement::Instant(microsecondes));
 }
 
 bool Ecrit(std::FILE* sortie, const std::string& texte) {

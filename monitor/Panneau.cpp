@@ -37,6 +37,7 @@ void TPanneau::Timer1Timer() {
   // dure n'empile pas une boîte par tic. Chaque tic relit tout, rien n'est perdu. Les autres
   // dialogues (ouverture, confirmation, saisie) laissent l'affichage vivre.
   if (boites_ > 0 || runtime::ArretEnCours()) return;
+  if (avantTic_) avantTic_();
   const driver::TPilote& pilote = etat_.pilote;
   // Le relevé du tic reste dans le modèle ; l'observateur en reçoit une copie.
   TReleve& releve = modele_.dernier;
@@ -87,6 +88,21 @@ void TPanneau::boutonfichiersClick() {
 
 void TPanneau::valeurSAChange(int k, const std::string& texte) {
   if (modele_.FixeConsigne(k, texte)) MontreEchec(fichiers_.EcritConsigneSA(k, texte));
+}
+
+bool TPanneau::ConsigneSA(int k, const std::string& texte) {
+  if (!modele_.Existe(common::TGenre::SA, k)) return false;
+  // La fenêtre rapporte le texte posé par valeurSAChange ; l'appel qui suit est alors sans effet.
+  fenetre_.FixeTexteSA(k, texte);
+  valeurSAChange(k, texte);
+  return true;
+}
+
+bool TPanneau::ConsigneSB(int k, int32_t etat) {
+  const driver::TPilote& pilote = etat_.pilote;
+  if (!modele_.Existe(common::TGenre::SB, k) || pilote.stdrsb == nullptr || pilote.stdsb == nullptr) return false;
+  if ((pilote.stdrsb(k) == 1) != (etat == 1)) boutonsbClick(k);
+  return true;
 }
 
 namespace {

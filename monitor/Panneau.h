@@ -40,6 +40,16 @@ class TPanneau {
   // programme, que la fenêtre rapporte de même).
   void valeurSAChange(int k, const std::string& texte);
 
+  // Consignes venues d'ailleurs (le courtier MQTT), données comme par l'utilisateur : le texte
+  // posé dans l'édition de la sortie analogique k, puis jugé au tic comme une frappe ; la
+  // sortie binaire k basculée si son état relu n'est pas celui demandé. Faux pour une voie que
+  // le chargement n'a pas placée.
+  bool ConsigneSA(int k, const std::string& texte);
+  bool ConsigneSB(int k, int32_t etat);
+  // Appelé au début de chaque tic qui scrute, dans le fil de la fenêtre : il peut y donner des
+  // consignes. Un seul ; vide, il est retiré.
+  void AvantTic(std::function<void()> avant) { avantTic_ = std::move(avant); }
+
   // Un observateur de chaque sorte par clé (les courbes, l'enregistrement…), appelés dans
   // l'ordre où ils ont été attachés ; un observateur vide détache celui de sa clé. Celui des
   // relevés est appelé à chaque tic qui a scruté ; celui des voies à la fin de chaque
@@ -75,6 +85,7 @@ class TPanneau {
   uint64_t chargements_ = 0;  // chargements terminés
   std::chrono::steady_clock::time_point debutMarche_ = std::chrono::steady_clock::now();
   std::vector<std::pair<const void*, TObservateurReleves>> observateursReleves_;
+  std::function<void()> avantTic_;
   std::vector<std::pair<const void*, TObservateurVoies>> observateursVoies_;
   std::string cheminPilote_;  // pilote du dernier chargement terminé
 };

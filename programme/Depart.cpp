@@ -44,6 +44,8 @@ TOptions LitLigne(const std::vector<std::string>& arguments,
   // Avant tout changement de dossier : relatifs au dossier d'où l'utilisateur a lancé.
   if (options.pilote) options.pilote = Absolu(*options.pilote);
   if (options.enregistrements) options.enregistrements = Absolu(*options.enregistrements);
+  if (options.mqtt && options.mqtt->ca) options.mqtt->ca = Absolu(*options.mqtt->ca);
+  if (options.mqtt && options.mqtt->identifiants) options.mqtt->identifiants = Absolu(*options.mqtt->identifiants);
   if (options.dossierPersonnel && pilotesInstalles) {
     const std::optional<fs::path> maison = Maison();
     std::error_code erreur;

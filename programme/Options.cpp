@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "mqtt/Sujets.h"
+
 namespace programme {
 
 const char* const kUsage =
     "Usage : lumo [--web[=PORT]] [--partage] [--dossier-personnel] [--enregistrements=FICHIER]\n"
-    "             [--enregistrements-max=MO] [--sans-enregistrement] [pilote]\n"
+    "             [--enregistrements-max=MO] [--sans-enregistrement] [--mqtt=URL …] [pilote]\n"
     "  pilote               bibliothèque pilote chargée au démarrage\n"
     "  --web[=PORT]         courbes dans le navigateur dès le démarrage (adresse affichée)\n"
     "  --partage            courbes visibles du réseau local, pas seulement de ce poste\n"
@@ -17,6 +19,14 @@ const char* const kUsage =
     "  --enregistrements-max=MO  taille au-delà de laquelle les plus anciennes marches\n"
     "                       partent (2048 Mo par défaut)\n"
     "  --sans-enregistrement  rien n'est enregistré\n"
+    "  --mqtt=URL           publie chaque tic sur un courtier MQTT : mqtt://hote[:port],\n"
+    "                       mqtts://hote[:port] (TLS)\n"
+    "  --poste=NOM          nom du poste dans les sujets (le nom de la machine sinon)\n"
+    "  --mqtt-prefixe=P     début des sujets (lumo par défaut)\n"
+    "  --mqtt-ca=FICHIER    autorités de certification du courtier TLS\n"
+    "  --mqtt-identifiants=FICHIER  « utilisateur:motdepasse », lisible de son seul\n"
+    "                       propriétaire ; sinon LUMO_MQTT_UTILISATEUR et LUMO_MQTT_MOT_DE_PASSE\n"
+    "  --mqtt-commandes     consignes des sorties reçues du courtier\n"
     "  --aide               ce texte\n";
 
 namespace {
@@ -48,6 +58,8 @@ std::optional<int64_t> Megaoctets(std::string_view texte) {
 
 TOptions LitOptions(const std::vector<std::string>& arguments) {
   TOptions options;
+  mqtt::TReglages mqtt;
+  std::optional<std::string> sansMqtt;  // le premier réglage MQTT, qui demande --mqtt
   bool fin = false;
   for (const std::string& argument : arguments) {
     const std::string_view a = argument;
@@ -72,6 +84,33 @@ TOptions LitOptions(const std::vector<std::string>& arguments) {
         if (!options.enregistrementsMax) options.erreur = "taille incorrecte : " + argument;
       } else if (a == "--sans-enregistrement") {
         options.sansEnregistrement = true;
+      } else if (a.starts_with("--mqtt=")) {
+        const std::optional<mqtt::TAdresse> adresse = mqtt::LitAdresse(a.substr(7));
+        if (adresse) {
+          mqtt.adresse = *adresse;
+          options.mqtt = mqtt;
+        } else {
+          options.erreur = "adresse MQTT incorrecte (mqtt://hote[:port] ou mqtts://hote[:port]) : " + argument;
+        }
+      } else if (a.starts_with("--poste=")) {
+        mqtt.poste = argument.substr(8);
+        if (const std::optional<std::string> refus = mqtt::RefusPoste(*mqtt.poste))
+          options.erreur = *refus + " : " + argument;
+        sansMqtt = sansMqtt.value_or(argument);
+      } else if (a.starts_with("--mqtt-prefixe=")) {
+        mqtt.prefixe = argument.substr(15);
+        if (const std::optional<std::string> refus = mqtt::RefusPrefixe(mqtt.prefixe))
+          options.erreur = *refus + " : " + argument;
+        sansMqtt = sansMqtt.value_or(argument);
+      } else if (a.starts_with("--mqtt-ca=") || a.starts_with("--mqtt-identifiants=")) {
+        const std::size_t egal = a.find('=');
+        std::optional<std::string>& fichier = a.starts_with("--mqtt-ca=") ? mqtt.ca : mqtt.identifiants;
+        fichier = argument.substr(egal + 1);
+        if (fichier->empty()) options.erreur = "fichier manquant : " + argument;
+        sansMqtt = sansMqtt.value_or(argument);
+      } else if (a == "--mqtt-commandes") {
+        mqtt.commandes = true;
+        sansMqtt = sansMqtt.value_or(argument);
       } else if (a == "--aide" || a == "--help" || a == "-h") {
         options.aide = true;
       } else {
@@ -83,6 +122,11 @@ TOptions LitOptions(const std::vector<std::string>& arguments) {
       options.pilote = argument;
     }
     if (!options.erreur.empty()) break;
+  }
+  if (options.erreur.empty() && options.mqtt) {
+    options.mqtt = mqtt;  // les réglages donnés avant comme après --mqtt
+  } else if (options.erreur.empty() && sansMqtt) {
+    options.erreur = "réglage MQTT sans --mqtt=URL : " + *sansMqtt;
   }
   return options;
 }

@@ -1,12 +1,16 @@
 // Options de la ligne de commande, les mêmes pour tous les programmes assemblés ici.
 //   lumo [--web[=PORT]] [--partage] [--dossier-personnel] [--enregistrements=FICHIER]
-//        [--sans-enregistrement] [--enregistrements-max=MO] [pilote]
+//        [--sans-enregistrement] [--enregistrements-max=MO] [--mqtt=URL [--poste=NOM]
+//        [--mqtt-prefixe=P] [--mqtt-ca=FICHIER] [--mqtt-identifiants=FICHIER]
+//        [--mqtt-commandes]] [pilote]
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "mqtt/Reglages.h"
 
 namespace programme {
 
@@ -18,14 +22,16 @@ struct TOptions {
   std::optional<std::string> enregistrements;  // --enregistrements=FICHIER ; sinon celui par défaut
   bool sansEnregistrement = false;             // --sans-enregistrement
   std::optional<int64_t> enregistrementsMax;   // --enregistrements-max=MO, en octets
+  std::optional<mqtt::TReglages> mqtt;         // --mqtt=URL et ses réglages (Reglages.h)
   bool aide = false;                  // --aide, --help, -h
   std::optional<std::string> pilote;  // chargé au départ comme s'il était choisi au dialogue
   std::string erreur;                 // non vide : ligne refusée, avec la raison
 };
 
 // Les arguments sans le nom du programme. Une option inconnue, un port hors de 1 à 65535, une
-// taille hors de 1 à 1 000 000 Mo, un fichier vide ou deux pilotes donnent une erreur ; « -- »
-// termine les options.
+// taille hors de 1 à 1 000 000 Mo, un fichier vide, deux pilotes, une adresse MQTT qui n'en est
+// pas une, un nom de poste ou un préfixe refusés (mqtt/Sujets.h), ou un réglage MQTT sans
+// --mqtt donnent une erreur ; « -- » termine les options.
 TOptions LitOptions(const std::vector<std::string>& arguments);
 
 // Texte de --aide.

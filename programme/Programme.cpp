@@ -26,7 +26,30 @@ void TProgramme::Configure(const TOptions& options) {
   if (!reglages.chemin.empty()) Enregistre(std::move(reglages));
 }
 
+void TProgramme::Publie(const mqtt::TReglages& r) {
+  mqtt_ = r;
+  poste_.reset();
+  mqtt::TParametres p;
+  p.connexion.adresse = r.adresse;
+  p.connexion.ca = r.ca;
+  if (r.identifiants) {
+    mqtt::TLecture lu = mqtt::LitIdentifiants(*r.identifiants);
+    if (!lu.identifiants) return Panne(lu.erreur);
+    p.connexion.identifiants = std::move(lu.identifiants);
+  } else {
+    p.connexion.identifiants = mqtt::IdentifiantsDuMilieu();
+  }
+  p.prefixe = r.prefixe;
+  p.poste = r.poste.value_or(mqtt::NomMachine());
+  p.connexion.identifiant = "lumo-" + p.poste;
+  p.commandes = r.commandes;
+  poste_ = std::make_unique<mqtt::TPoste>(
+      panneau_, std::move(p), enregistrement_ ? &enregistrement_->Enregistreur() : nullptr,
+      [this](const std::string& message) { Panne(message); }, &TProgramme::Note);
+}
+
 void TProgramme::Demarre(const TOptions& options) {
+  if (options.mqtt) Publie(*options.mqtt);
   if (options.web) {
     // L'adresse, jeton compris, pour l'ouvrir ou la donner aux élèves.
     if (const std::optional<std::string> adresse = DemarreCourbes(options.port)) {
@@ -55,15 +78,21 @@ std::optional<std::string> TProgramme::AdresseAOuvrir(std::string_view ancre) {
 }
 
 void TProgramme::Enregistre(enregistrement::TReglages reglages) {
+  poste_.reset();  // il relit l'enregistrement : refait sur le nouveau
   courbes_->FixeEnregistrements(reglages.chemin);
   enregistrement_ = std::make_unique<enregistrement::TEnregistrement>(
       panneau_, std::move(reglages), [this](const std::string& message) { Panne(message); });
+  if (mqtt_) Publie(*mqtt_);
 }
 
 void TProgramme::Panne(const std::string& message) {
+  Note(message);
+  if (montrePanne_) montrePanne_(message);
+}
+
+void TProgramme::Note(const std::string& message) {
   std::fprintf(stderr, "lumo : %s\n", message.c_str());
   std::fflush(stderr);
-  if (montrePanne_) montrePanne_(message);
 }
 
 }  // namespace programme

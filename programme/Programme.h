@@ -15,6 +15,7 @@
 #include "enregistrement/Enregistrement.h"
 #include "monitor/Fenetre.h"
 #include "monitor/Panneau.h"
+#include "mqtt/Poste.h"
 #include "programme/Options.h"
 #include "web/Courbes.h"
 
@@ -57,8 +58,15 @@ class TProgramme {
   void Enregistre(enregistrement::TReglages reglages);
   enregistrement::TEnregistrement* Enregistrement() { return enregistrement_.get(); }
 
+  // Poste sur le courtier MQTT (après Enregistre : la marche publiée est celle enregistrée) ;
+  // des identifiants refusés passent par Panne, et le poste ne démarre pas.
+  void Publie(const mqtt::TReglages& reglages);
+  mqtt::TPoste* Poste() { return poste_.get(); }
+
   // La voie des pannes : une ligne sur la sortie d'erreur, et la boîte montrée hors du tic.
   void Panne(const std::string& message);
+  // Une ligne sur la sortie d'erreur seulement.
+  static void Note(const std::string& message);
 
  private:
   monitor::IFenetre& fenetre_;
@@ -66,6 +74,8 @@ class TProgramme {
   monitor::TPanneau panneau_;
   std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
   std::unique_ptr<enregistrement::TEnregistrement> enregistrement_;  // de même
+  std::optional<mqtt::TReglages> mqtt_;
+  std::unique_ptr<mqtt::TPoste> poste_;  // après l'enregistrement, qu'il relit : fini avant lui
   bool partage_ = false;
 };
 

@@ -1,11 +1,15 @@
 #include "web/Documents.h"
 
-#include "web/Heure.h"
-#include "web/Json.h"
+#include "common/HeureIso.h"
+#include "common/Json.h"
 #include "web/Voies.h"
 
 namespace web {
 
+using common::HeureIso;
+using common::AjouteEntierJson;
+using common::AjouteNombreJson;
+using common::AjouteTexteJson;
 using common::TGenre;
 
 namespace {

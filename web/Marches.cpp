@@ -2,13 +2,18 @@
 
 #include <cstdint>
 
+#include "common/HeureIso.h"
+#include "common/Json.h"
 #include "enregistrement/Schema.h"
-#include "web/Heure.h"
-#include "web/Json.h"
 #include "web/TableauCsv.h"
 #include "web/Voies.h"
 
 namespace web {
+
+using common::HeureIso;
+using common::AjouteEntierJson;
+using common::AjouteNombreJson;
+using common::AjouteTexteJson;
 namespace {
 
 constexpr int64_t kParMorceau = 512;  // tics lus d'un coup

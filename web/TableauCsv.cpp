@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/HeureIso.h"
 #include "common/Textes.h"
 #include "common/Utf8.h"
-#include "web/Heure.h"
 #include "web/Voies.h"
 
 namespace web {
 
+using common::HeureIso;
 using common::TGenre;
 
 namespace {

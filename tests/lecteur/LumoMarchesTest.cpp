@@ -19,7 +19,7 @@
 #include "support/Lancement.h"
 #include "support/LectureJson.h"
 #include "web/BancWeb.h"
-#include "web/Heure.h"
+#include "common/HeureIso.h"
 #include "web/Marches.h"
 
 namespace {
@@ -29,7 +29,7 @@ using common::TGenre;
 // 2025-05-20T12:00:00Z, en µs.
 constexpr int64_t kDebut = 1'747'742'400'000'000;
 
-std::string Heure(int64_t microsecondes) { return web::HeureIso(enregistrement::Instant(microsecondes)); }
+std::string Heure(int64_t microsecondes) { return common::HeureIso(enregistrement::Instant(microsecondes)); }
 
 // La même heure dans un autre fuseau (décalage en minutes), écrite à la main.
 std::string HeureDecalee(int64_t microsecondes, int minutes) {

@@ -70,6 +70,13 @@ TEST_F(Depart, CheminsDuDossierDeDepartPuisDossierPersonnel) {
     EXPECT_EQ(options.enregistrements, c.enregistrements) << c.ligne[0];
     EXPECT_EQ(fs::current_path(), c.dossierApres) << c.ligne[0];
   }
+  // Les fichiers du poste MQTT aussi : pris du dossier de départ.
+  fs::current_path(depart);
+  const programme::TOptions mqtt = programme::LitLigne(
+      {"--dossier-personnel", "--mqtt=mqtt://localhost", "--mqtt-ca=ca.pem", "--mqtt-identifiants=../id"}, pilotes);
+  ASSERT_TRUE(mqtt.mqtt);
+  EXPECT_EQ(mqtt.mqtt->ca, (depart / "ca.pem").string());
+  EXPECT_EQ(mqtt.mqtt->identifiants, (fs::path(racine.Chemin()) / "id").string());
   // Sans pilotes installés connus (Windows), --dossier-personnel ne change pas de dossier.
   fs::current_path(depart);
   EXPECT_EQ(programme::LitLigne({"--dossier-personnel"}, std::nullopt).erreur, "");

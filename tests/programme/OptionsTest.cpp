@@ -82,4 +82,45 @@ TEST(Options, Enregistrements) {
 
 
 
+TEST(Options, PosteMqtt) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool mqtt;
+    std::string erreur;
+  } cas[] = {
+      {{"--mqtt=mqtt://localhost"}, true, ""},
+      {{"--poste=banc-3", "--mqtt=mqtts://c.lycee.fr:8884", "--mqtt-commandes", "--mqtt-prefixe=lycee/salle-12",
+        "--mqtt-ca=/etc/ca.pem", "--mqtt-identifiants=/home/prof/.lumo-mqtt"},
+       true, ""},
+      {{"--mqtt=http://x"}, false, "adresse MQTT incorrecte (mqtt://hote[:port] ou mqtts://hote[:port]) : --mqtt=http://x"},
+      {{"--mqtt=mqtt://a", "--poste=a/b"}, true, "le nom de poste ne peut contenir « / » : --poste=a/b"},
+      {{"--mqtt=mqtt://a", "--poste=#"}, true, "le nom de poste ne peut contenir « # » : --poste=#"},
+      {{"--mqtt=mqtt://a", "--mqtt-prefixe=$SYS"}, true, "le préfixe ne peut commencer par « $ » : --mqtt-prefixe=$SYS"},
+      {{"--mqtt=mqtt://a", "--mqtt-ca="}, true, "fichier manquant : --mqtt-ca="},
+      {{"--poste=banc-3"}, false, "réglage MQTT sans --mqtt=URL : --poste=banc-3"},
+      {{"--mqtt-commandes", "p.so"}, false, "réglage MQTT sans --mqtt=URL : --mqtt-commandes"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.arguments.front());
+    const TOptions o = LitOptions(c.arguments);
+    EXPECT_EQ(o.erreur, c.erreur);
+    EXPECT_EQ(o.mqtt.has_value(), c.mqtt);
+  }
+  // Les réglages donnés avant --mqtt comptent autant que ceux d'après.
+  const TOptions o = LitOptions({"--poste=banc-3", "--mqtt=mqtts://c.lycee.fr:8884", "--mqtt-commandes",
+                                 "--mqtt-prefixe=lycee/salle-12", "--mqtt-ca=/etc/ca.pem",
+                                 "--mqtt-identifiants=/home/prof/.lumo-mqtt"});
+  ASSERT_TRUE(o.mqtt);
+  EXPECT_EQ(o.mqtt->adresse.hote, "c.lycee.fr");
+  EXPECT_EQ(o.mqtt->adresse.port, 8884);
+  EXPECT_TRUE(o.mqtt->adresse.tls);
+  EXPECT_EQ(o.mqtt->poste, "banc-3");
+  EXPECT_EQ(o.mqtt->prefixe, "lycee/salle-12");
+  EXPECT_EQ(o.mqtt->ca, "/etc/ca.pem");
+  EXPECT_EQ(o.mqtt->identifiants, "/home/prof/.lumo-mqtt");
+  EXPECT_TRUE(o.mqtt->commandes);
+  EXPECT_EQ(LitOptions({"--mqtt=mqtt://a"}).mqtt->prefixe, "lumo");
+  EXPECT_FALSE(LitOptions({"--mqtt=mqtt://a"}).mqtt->commandes);
+}
+
 }  // namespace

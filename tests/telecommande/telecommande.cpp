@@ -11,12 +11,21 @@
 // qu'il y a ensuite n marches dans ce fichier (1 : le fichier est d'abord effacé), la dernière
 // finie avec ses tics ; un fichier relatif l'est au dossier de travail, comme pour l'utilisateur
 // qui lance lumo.exe depuis ce dossier ; « erreur=<texte> » attend, après la confirmation, une boîte d'erreur qui
-// le contient, et la ferme.
+// le contient, et la ferme ; « courtier=<dossier> » et « poste=<nom> » font publier lumo.exe sur
+// le courtier MQTT des essais (son port et son autorité dans ce dossier, en TLS), où la
+// télécommande, abonnée, attend « en ligne », des relevés du simulateur, puis « hors ligne ».
 #include <windows.h>
 
+#include <mosquitto.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <cwchar>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -259,6 +268,69 @@ std::string DansLeDossier(const std::wstring& dossier, const std::string& chemin
   return absolu || chemin.empty() ? chemin : EnUtf8(dossier) + "\\" + chemin;
 }
 
+// Abonné au poste de lumo.exe sur le courtier ; chaque attente guette un message reçu.
+class TTemoin {
+ public:
+  TTemoin(const std::string& dossier, const std::string& poste) : racine_("lumo/" + poste + "/") {
+    std::ifstream fichier(dossier + "\\port");
+    fichier >> port_;
+    if (port_ <= 0) Echec(("pas de courtier des essais dans " + dossier).c_str());
+    mosquitto_lib_init();
+    mosq_ = mosquitto_new(("telecommande-" + poste).c_str(), true, this);
+    mosquitto_tls_set(mosq_, (dossier + "\\ca.crt").c_str(), nullptr, nullptr, nullptr, nullptr);
+    mosquitto_message_callback_set(mosq_, [](mosquitto*, void* moi, const mosquitto_message* m) {
+      auto* t = static_cast<TTemoin*>(moi);
+      {
+        std::lock_guard<std::mutex> garde(t->verrou_);
+        t->recus_.emplace_back(m->topic, std::string(static_cast<const char*>(m->payload), std::size_t(m->payloadlen)));
+      }
+      t->change_.notify_all();
+    });
+    mosquitto_subscribe_callback_set(mosq_, [](mosquitto*, void* moi, int, int, const int*) {
+      auto* t = static_cast<TTemoin*>(moi);
+      {
+        std::lock_guard<std::mutex> garde(t->verrou_);
+        t->abonne_ = true;
+      }
+      t->change_.notify_all();
+    });
+    if (mosquitto_connect(mosq_, "127.0.0.1", port_, 30) != MOSQ_ERR_SUCCESS) Echec("courtier des essais injoignable");
+    mosquitto_loop_start(mosq_);
+    mosquitto_subscribe(mosq_, nullptr, (racine_ + "#").c_str(), 1);
+    std::unique_lock<std::mutex> garde(verrou_);
+    if (!change_.wait_for(garde, std::chrono::seconds(30), [this] { return abonne_; })) Echec("abonnement refusé");
+  }
+  ~TTemoin() {
+    mosquitto_disconnect(mosq_);
+    mosquitto_loop_stop(mosq_, false);
+    mosquitto_destroy(mosq_);
+  }
+  int Port() const { return port_; }
+  // Attend n messages sur le sujet (sous la racine du poste), le dernier au contenu donné si
+  // non vide ; rend le dernier.
+  std::string Attends(const std::string& sujet, std::size_t n, const std::string& contenu = "") {
+    std::unique_lock<std::mutex> garde(verrou_);
+    std::string dernier;
+    const bool vu = change_.wait_for(garde, std::chrono::seconds(60), [&] {
+      std::size_t k = 0;
+      for (const auto& [s, c] : recus_)
+        if (s == racine_ + sujet && (contenu.empty() || c == contenu)) ++k, dernier = c;
+      return k >= n;
+    });
+    if (!vu) Echec(("rien sur " + racine_ + sujet + " : " + contenu).c_str());
+    return dernier;
+  }
+
+ private:
+  const std::string racine_;
+  int port_ = 0;
+  mosquitto* mosq_ = nullptr;
+  std::mutex verrou_;
+  std::condition_variable change_;
+  std::vector<std::pair<std::string, std::string>> recus_;
+  bool abonne_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,7 +340,7 @@ int main(int argc, char** argv) {
   const int secondes = argc > 4 ? std::atoi(argv[4]) : 2;
 
   bool fichiers = false;
-  std::string base, erreur;
+  std::string base, erreur, courtier, poste;
   int marches = 0;
   for (int i = 5; i < argc; ++i) {
     const std::string option = argv[i];
@@ -276,6 +348,8 @@ int main(int argc, char** argv) {
     else if (option.starts_with("enregistrements=")) base = option.substr(16);
     else if (option.starts_with("marches=")) marches = std::atoi(option.c_str() + 8);
     else if (option.starts_with("erreur=")) erreur = option.substr(7);
+    else if (option.starts_with("courtier=")) courtier = option.substr(9);
+    else if (option.starts_with("poste=")) poste = option.substr(6);
     else Echec(("option inconnue : " + option).c_str());
   }
   const std::string baseVue = DansLeDossier(dossier, base);
@@ -284,6 +358,12 @@ int main(int argc, char** argv) {
 
   std::wstring ligne = L"\"" + programme + L"\"";
   if (!base.empty()) ligne += L" \"--enregistrements=" + EnLarge(base.c_str()) + L"\"";
+  std::unique_ptr<TTemoin> temoin;
+  if (!courtier.empty()) {
+    temoin = std::make_unique<TTemoin>(courtier, poste);
+    ligne += L" --mqtt=mqtts://127.0.0.1:" + std::to_wstring(temoin->Port()) + L" \"--mqtt-ca=" +
+             EnLarge((courtier + "\\ca.crt").c_str()) + L"\" \"--poste=" + EnLarge(poste.c_str()) + L"\"";
+  }
   const std::string pilote = argc > 3 ? argv[3] : "";
   const bool enLigne = pilote.rfind("ligne:", 0) == 0;
   if (enLigne) ligne += L" \"" + EnLarge(pilote.c_str() + 6) + L"\"";
@@ -341,6 +421,14 @@ int main(int argc, char** argv) {
                 Secondes(noyau1) - Secondes(noyau0) + Secondes(utilisateur1) -
                     Secondes(utilisateur0));
     if (vues.size() < 2) Echec("les valeurs ne changent pas d'un tic à l'autre");
+    if (temoin) {
+      temoin->Attends("etat", 1, "en ligne");
+      std::printf("description : %s\n", temoin->Attends("description", 1).c_str());
+      const std::string releve = temoin->Attends("releve", 3);
+      std::printf("relevé : %s\n", releve.c_str());
+      if (releve.find("\"marche\":") == std::string::npos || releve.find("\"ea\":[") == std::string::npos)
+        Echec("relevé publié mal formé");
+    }
   }
 
   PostMessageW(lumo, WM_CLOSE, 0, 0);
@@ -348,6 +436,7 @@ int main(int argc, char** argv) {
   DWORD statut = 1;
   GetExitCodeProcess(pi.hProcess, &statut);
   if (statut != 0) Echec("statut de sortie non nul");
+  if (temoin) temoin->Attends("etat", 1, "hors ligne");
   if (marches > 0) VerifieMarches(baseVue, marches, pilote.substr(pilote.find_last_of(":\\/") + 1));
   std::printf("telecommande : réussi\n");
   return 0;

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-namespace web {
+namespace common {
 
 // « 2025-05-20T14:03:01.200+02:00 » : heure locale de la machine, millisecondes, décalage.
 std::string HeureIso(std::chrono::system_clock::time_point instant);
 
-}  // namespace web
+}  // namespace common

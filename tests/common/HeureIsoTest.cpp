@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "web/Heure.h"
+#include "common/HeureIso.h"
 
 namespace essais {
 namespace {
@@ -30,7 +30,7 @@ TEST(HeureIso, LocaleAvecSonDecalageEtSesMillisecondes) {
   for (const system_clock::time_point instant :
        {maintenant, system_clock::from_time_t(1736942400) + milliseconds(7),
         system_clock::from_time_t(1752580800) + milliseconds(999), system_clock::from_time_t(1735689599)}) {
-    const std::string iso = web::HeureIso(instant);
+    const std::string iso = common::HeureIso(instant);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(iso, m, forme)) << iso;
     const auto n = [&](int k) { return std::stoi(m[k].str()); };

@@ -1,11 +1,11 @@
-#include "web/Heure.h"
+#include "common/HeureIso.h"
 
 #include <cstdio>
 #include <ctime>
 
 #include "common/HeureLocale.h"
 
-namespace web {
+namespace common {
 
 namespace {
 
@@ -37,4 +37,4 @@ std::string HeureIso(std::chrono::system_clock::time_point instant) {
   return texte;
 }
 
-}  // namespace web
+}  // namespace common

@@ -1,0 +1,80 @@
+#include "mqtt/Messages.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "common/HeureIso.h"
+#include "common/Json.h"
+#include "common/Voies.h"
+
+namespace mqtt {
+
+namespace {
+
+using common::AjouteEntierJson;
+using common::AjouteNombreJson;
+using common::AjouteTexteJson;
+using common::TGenre;
+
+// « [v0,…] » sur toutes les places du genre ; null où le tic ne l'a pas scrutée.
+template <typename TValeur>
+void AjouteTableau(std::string& s, const monitor::TReleve& r, TGenre genre, TValeur valeur) {
+  s += '[';
+  for (int i = 0; i < common::NbPlaces(genre); ++i) {
+    if (i > 0) s += ',';
+    if (r.Scrutee(genre, i)) valeur(i); else s += "null";
+  }
+  s += ']';
+}
+
+}  // namespace
+
+std::string JsonDescription(const monitor::TDescriptionVoies& description, int64_t marche) {
+  std::string s = "{\"detail\":";
+  AjouteTexteJson(s, description.detail);
+  s += ",\"pilote\":";
+  AjouteTexteJson(s, description.pilote);
+  s += ",\"marche\":";
+  AjouteEntierJson(s, marche);
+  s += ",\"voies\":[";
+  for (std::size_t k = 0; k < description.voies.size(); ++k) {
+    const monitor::TVoieDecrite& v = description.voies[k];
+    if (k > 0) s += ',';
+    s += "{\"genre\":\"";
+    s += common::NomGenre(v.genre);
+    s += "\",\"indice\":";
+    AjouteEntierJson(s, v.indice);
+    s += ",\"nom\":";
+    AjouteTexteJson(s, v.nom);
+    if (v.genre == TGenre::EA) {
+      s += ",\"formule\":";
+      AjouteTexteJson(s, v.formule);
+    }
+    s += '}';
+  }
+  return s += "]}";
+}
+
+std::string JsonReleve(const monitor::TReleve& r, int64_t marche, uint64_t numero) {
+  std::string s = "{\"marche\":";
+  AjouteEntierJson(s, marche);
+  s += ",\"n\":";
+  AjouteEntierJson(s, static_cast<int64_t>(numero));
+  s += ",\"heure\":";
+  AjouteTexteJson(s, common::HeureIso(r.instant));
+  s += ",\"instant\":";
+  AjouteEntierJson(s, std::chrono::duration_cast<std::chrono::microseconds>(r.instant.time_since_epoch()).count());
+  s += ",\"secondes\":";
+  AjouteNombreJson(s, r.secondes);
+  s += ",\"ea\":";
+  AjouteTableau(s, r, TGenre::EA, [&](int i) { AjouteNombreJson(s, r.ea[i]); });
+  s += ",\"sa\":";
+  AjouteTableau(s, r, TGenre::SA, [&](int i) { AjouteNombreJson(s, r.sa[i]); });
+  s += ",\"eb\":";
+  AjouteTableau(s, r, TGenre::EB, [&](int i) { AjouteEntierJson(s, r.eb[i]); });
+  s += ",\"sb\":";
+  AjouteTableau(s, r, TGenre::SB, [&](int i) { AjouteEntierJson(s, r.sb[i]); });
+  return s += '}';
+}
+
+}  // namespace mqtt

@@ -1,0 +1,50 @@
+// Sujets MQTT d'un poste de Lumo, sous un préfixe (« lumo » par défaut) :
+//   P/<poste>/etat              « en ligne », gardé par le courtier ; « hors ligne » à la fin
+//                               (dernière volonté si le poste disparaît)
+//   P/<poste>/description       les voies de la marche en cours (JSON), gardé
+//   P/<poste>/releve            un document JSON par tic
+//   P/<poste>/consigne/SA<k>    consigne d'une sortie analogique, le texte qu'on taperait
+//   P/<poste>/consigne/SB<k>    état d'une sortie binaire, « 0 » ou « 1 »
+// Un nom de poste ou un préfixe ne peut rien changer d'autre que sa place dans le sujet : ni
+// niveau de plus (« / » dans un nom de poste), ni joker (« + », « # »), ni caractère de
+// commande, ni texte qui ne soit pas de l'UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/Voies.h"
+
+namespace mqtt {
+
+inline constexpr std::size_t kPosteMax = 64;     // octets
+inline constexpr std::size_t kPrefixeMax = 128;  // octets
+inline constexpr std::size_t kConsigneMax = 64;  // octets d'une consigne reçue
+
+// La raison du refus d'un nom de poste (« / », « + », « # », caractère de commande, UTF-8
+// invalide, vide ou plus de kPosteMax octets) ; rien s'il convient.
+std::optional<std::string> RefusPoste(std::string_view nom);
+// De même pour un préfixe, qui peut avoir plusieurs niveaux (« lycee/salle-12 ») mais aucun
+// vide, ni commencer par « $ » (sujets du courtier).
+std::optional<std::string> RefusPrefixe(std::string_view prefixe);
+
+struct TSujets {
+  TSujets(std::string_view prefixe, std::string_view poste);
+  std::string etat, description, releve;
+  std::string consignes;  // abonnement : P/<poste>/consigne/+
+  std::string racineConsigne;  // P/<poste>/consigne/
+};
+
+// Une consigne reçue, sur un sujet sous racineConsigne : la voie et le texte ; rien pour un
+// sujet ou un texte qui n'en est pas une (l'appelant les compte). SA : le texte, tel qu'un
+// utilisateur le taperait (jugé ensuite comme lui) ; SB : « 0 » ou « 1 ».
+struct TConsigne {
+  common::TGenre genre = common::TGenre::SA;
+  int indice = 0;
+  std::string texte;
+};
+std::optional<TConsigne> LitConsigne(const TSujets& sujets, std::string_view sujet, std::string_view texte);
+
+}  // namespace mqtt
