@@ -38,7 +38,11 @@ void CALLBACK ChoisitMenu(HWND, UINT, UINT_PTR minuterie, DWORD) {
 class Courbes : public EssaiFenetre {
  protected:
   // Clic droit (WM_CONTEXTMENU, que les enfants remontent) au milieu d'une page.
+  // La fenêtre d'abord au premier plan, comme sous la souris : la boîte de confirmation qui
+  // vient de se fermer peut le lui avoir laissé un instant, et un menu surgi d'une fenêtre qui
+  // ne l'a pas se ferme aussitôt.
   void ClicDroit(HWND page, int article = 0) {
+    ASSERT_TRUE(PremierPlan(Handle()));
     menuVu.clear();
     choisi = article;
     RECT r{};
