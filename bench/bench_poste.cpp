@@ -1,6 +1,9 @@
 // Le poste MQTT contre un vrai courtier mosquitto (tests/courtier/courtier.sh, TLS, sur un port
 // libre), le simulateur chargé sur une fenêtre de banc :
-// - BM_TicPoste : le tic (Timer1Timer) avec l'enregistrement, sans (0) puis avec (1) le poste ;
+// - BM_TicPoste : le tic (Timer1Timer) avec l'enregistrement, sans (0) puis avec (1) le poste,
+//   en temps de processeur du fil du tic (les fils du client, du courtier et de l'écriture
+//   tournent sur les mêmes deux cœurs : l'heure murale mesurerait surtout leur concurrence,
+//   cent fois plus dense qu'en vrai avec un tic toutes les 2 ms) ; l'heure murale en compteur ;
 // - BM_Rattrapage : une heure de tics (18 000) mesurés et enregistrés courtier arrêté, puis le
 //   courtier relancé pendant que les tics en direct continuent toutes les 200 ms ; temps
 //   jusqu'à ce qu'un abonné ait reçu chaque tic, retard des tics en direct (de leur tic à leur
@@ -8,6 +11,8 @@
 // Usage : bench_poste [--benchmark_…] ; dossier de travail : $TMPDIR.
 #include <benchmark/benchmark.h>
 #include <mosquitto.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -124,12 +129,18 @@ void BM_TicPoste(benchmark::State& etat) {
   std::unique_ptr<mqtt::TPoste> poste;
   if (etat.range(0) > 0) poste = std::make_unique<mqtt::TPoste>(panneau, Parametres(), &enregistrement.Enregistreur(), nullptr, nullptr);
   panneau.choixpiloteClick();
+  double mural = 0;
   for (auto _ : etat) {
+    timespec a{}, b{};
     const auto debut = Horloge::now();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
     panneau.Timer1Timer();
-    etat.SetIterationTime(std::chrono::duration<double>(Horloge::now() - debut).count());
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    mural += std::chrono::duration<double, std::micro>(Horloge::now() - debut).count();
+    etat.SetIterationTime(static_cast<double>(b.tv_sec - a.tv_sec) + 1e-9 * static_cast<double>(b.tv_nsec - a.tv_nsec));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  etat.counters["mural_us"] = mural / static_cast<double>(etat.iterations());
 }
 BENCHMARK(BM_TicPoste)->Arg(0)->Arg(1)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
