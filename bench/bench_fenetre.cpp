@@ -1,9 +1,11 @@
 // Le tic de la vraie fenêtre Qt (hors écran), le simulateur chargé, sans puis avec
 // l'enregistrement, puis avec aussi le poste MQTT (courtier mosquitto démarré par le banc) :
-// Timer1Timer seul chronométré, les événements (dessin compris) traités entre deux tics,
-// espacés de 2 ms.
+// Timer1Timer seul chronométré (temps de processeur de son fil), les événements (dessin compris)
+// traités entre deux tics, espacés de 2 ms.
 // Usage : bench_fenetre [--benchmark_…] ; dossier de travail : $TMPDIR.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -31,7 +33,8 @@ void BM_TicFenetre(benchmark::State& etat) {
   struct TArret {  // le courtier arrêté après la fenêtre, et son poste
     std::string dossier;
     ~TArret() {
-      if (!dossier.empty()) std::system(("bash " LUMO_COURTIER_SH " arrete " + dossier + " >/dev/null").c_str());
+      if (!dossier.empty() && std::system(("bash " LUMO_COURTIER_SH " arrete " + dossier + " >/dev/null").c_str()) != 0)
+        std::fprintf(stderr, "courtier non arrêté : %s\n", dossier.c_str());
     }
   } arret;
   TForm1 fenetre;
@@ -64,9 +67,13 @@ void BM_TicFenetre(benchmark::State& etat) {
   fenetre.Programme().ChargeAuDepart(std::string(LUMO_DOSSIER_PILOTES) + "/simulateur.so");
   reponse.stop();
   for (auto _ : etat) {
-    const auto debut = std::chrono::steady_clock::now();
+    // Temps de processeur du fil du tic : les autres fils (écriture, client MQTT, courtier)
+    // se partagent les mêmes cœurs, et l'heure murale mesurerait leur concurrence.
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
     fenetre.Panneau().Timer1Timer();
-    etat.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    etat.SetIterationTime(static_cast<double>(b.tv_sec - a.tv_sec) + 1e-9 * static_cast<double>(b.tv_nsec - a.tv_nsec));
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -1,18 +1,24 @@
 // Le poste MQTT contre un vrai courtier mosquitto (tests/courtier/courtier.sh, TLS, sur un port
 // libre), le simulateur chargé sur une fenêtre de banc :
-// - BM_TicPoste : le tic (Timer1Timer) avec l'enregistrement, sans (0) puis avec (1) le poste ;
+// - BM_TicPoste : le tic (Timer1Timer) avec l'enregistrement, sans (0) puis avec (1) le poste,
+//   en temps de processeur du fil du tic (les fils du client, du courtier et de l'écriture
+//   tournent sur les mêmes deux cœurs : l'heure murale mesurerait surtout leur concurrence,
+//   cent fois plus dense qu'en vrai avec un tic toutes les 2 ms) ; l'heure murale en compteur ;
 // - BM_Rattrapage : une heure de tics (18 000) mesurés et enregistrés courtier arrêté, puis le
 //   courtier relancé pendant que les tics en direct continuent toutes les 200 ms ; temps
-//   jusqu'à ce qu'un abonné ait reçu chaque tic, retard des tics en direct (de leur tic à leur
-//   réception) pendant le rattrapage.
+//   jusqu'à ce qu'un abonné ait reçu chaque tic (reconnexion comprise), retard des tics en
+//   direct (de leur tic à leur réception) une fois le poste reconnecté, pendant le rattrapage.
 // Usage : bench_poste [--benchmark_…] ; dossier de travail : $TMPDIR.
 #include <benchmark/benchmark.h>
 #include <mosquitto.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,9 +42,14 @@ using Horloge = std::chrono::steady_clock;
 const fs::path kDossier = fs::temp_directory_path() / "lumo-banc-poste";
 const fs::path kCourtier = kDossier / "courtier";
 
+[[noreturn]] void Echec(const char* quoi) {
+  std::fprintf(stderr, "banc : %s\n", quoi);
+  std::abort();
+}
+
 void Courtier(const std::string& commande) {
   const std::string ligne = "bash " LUMO_COURTIER_SH " " + commande + " >/dev/null";
-  if (std::system(ligne.c_str()) != 0) std::abort();
+  if (std::system(ligne.c_str()) != 0) Echec(ligne.c_str());
 }
 
 int Port() {
@@ -67,6 +78,14 @@ class TAbonne {
     mosquitto_connect_callback_set(mosq_, [](mosquitto* m, void*, int) {
       mosquitto_subscribe(m, nullptr, "lumo/banc/releve", 1);
     });
+    mosquitto_subscribe_callback_set(mosq_, [](mosquitto*, void* moi, int, int, const int*) {
+      auto* a = static_cast<TAbonne*>(moi);
+      {
+        std::lock_guard<std::mutex> g(a->verrou_);
+        a->abonne_ = true;
+      }
+      a->change_.notify_all();
+    });
     mosquitto_message_callback_set(mosq_, [](mosquitto*, void* moi, const mosquitto_message* m) {
       const std::string texte(static_cast<const char*>(m->payload), static_cast<std::size_t>(m->payloadlen));
       const std::size_t n = texte.find("\"n\":");
@@ -88,6 +107,10 @@ class TAbonne {
     }
     change_.notify_all();
   }
+  bool AttendsAbonne(std::chrono::seconds echeance) {
+    std::unique_lock<std::mutex> g(verrou_);
+    return change_.wait_for(g, echeance, [&] { return abonne_; });
+  }
   bool Attends(uint64_t n, std::chrono::seconds echeance) {
     std::unique_lock<std::mutex> g(verrou_);
     return change_.wait_for(g, echeance, [&] { return distincts_ >= n; });
@@ -103,6 +126,7 @@ class TAbonne {
   std::condition_variable change_;
   std::map<uint64_t, Horloge::time_point> recus_;
   uint64_t distincts_ = 0;
+  bool abonne_ = false;
 };
 
 struct TBanc {
@@ -124,12 +148,18 @@ void BM_TicPoste(benchmark::State& etat) {
   std::unique_ptr<mqtt::TPoste> poste;
   if (etat.range(0) > 0) poste = std::make_unique<mqtt::TPoste>(panneau, Parametres(), &enregistrement.Enregistreur(), nullptr, nullptr);
   panneau.choixpiloteClick();
+  double mural = 0;
   for (auto _ : etat) {
+    timespec a{}, b{};
     const auto debut = Horloge::now();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
     panneau.Timer1Timer();
-    etat.SetIterationTime(std::chrono::duration<double>(Horloge::now() - debut).count());
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    mural += std::chrono::duration<double, std::micro>(Horloge::now() - debut).count();
+    etat.SetIterationTime(static_cast<double>(b.tv_sec - a.tv_sec) + 1e-9 * static_cast<double>(b.tv_nsec - a.tv_nsec));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  etat.counters["mural_us"] = mural / static_cast<double>(etat.iterations());
 }
 BENCHMARK(BM_TicPoste)->Arg(0)->Arg(1)->Iterations(3000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -145,8 +175,9 @@ void BM_Rattrapage(benchmark::State& etat) {
     mqtt::TPoste poste(panneau, Parametres(), &enregistrement.Enregistreur(), nullptr, nullptr);
     panneau.choixpiloteClick();
     TAbonne abonne;
+    if (!abonne.AttendsAbonne(std::chrono::seconds(30))) Echec("abonné sans abonnement");
     for (int n = 0; n < 5; ++n) panneau.Timer1Timer();
-    if (!abonne.Attends(5, std::chrono::seconds(30))) std::abort();
+    if (!abonne.Attends(5, std::chrono::seconds(30))) Echec("cinq premiers tics non reçus");
     Courtier("arrete " + kCourtier.string());
     for (uint64_t n = 5; n < kHeure; ++n) panneau.Timer1Timer();
     enregistrement.Enregistreur().Vide();
@@ -164,7 +195,9 @@ void BM_Rattrapage(benchmark::State& etat) {
         prochain += std::chrono::milliseconds(200);
         std::this_thread::sleep_until(prochain);
         std::lock_guard<std::mutex> g(verrou);
-        direct[++numero] = Horloge::now();
+        ++numero;
+        // Le retard compte une fois le poste reconnecté : avant, le courtier n'est pas là.
+        if (poste.Connecte()) direct[numero] = Horloge::now();
         panneau.Timer1Timer();
       }
     });
@@ -172,7 +205,7 @@ void BM_Rattrapage(benchmark::State& etat) {
     const double duree = std::chrono::duration<double>(Horloge::now() - debut).count();
     fin = true;
     tics.join();
-    if (!tout) std::abort();
+    if (!tout) Echec("rattrapage non fini en 10 minutes");
     const std::map<uint64_t, Horloge::time_point> recus = abonne.Recus();
     double pire = 0;
     std::size_t mesures = 0;

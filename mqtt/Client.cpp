@@ -72,7 +72,7 @@ TClient::~TClient() {
   change_.notify_all();
   if (envoi_.joinable()) envoi_.join();
   if (mosq_ == nullptr) return;
-  if (connecte_ && Publie({sujets_.etat, kHorsLigne, true})) {
+  if (connecte_ && Publie(MessageGarde(sujets_.etat, kHorsLigne))) {
     // Le poste dit lui-même qu'il part, et attend l'accusé (borné) avant de couper.
     std::unique_lock<std::mutex> garde(verrou_);
     change_.wait_for(garde, 2s, [this] { return enVol_.empty() || !connecte_; });
@@ -139,7 +139,7 @@ bool TClient::Publie(const TMessage& m) {
   if (mosquitto_publish(mosq_, &mid, m.sujet.c_str(), static_cast<int>(m.charge.size()), m.charge.data(), kQos,
                         m.garde) != MOSQ_ERR_SUCCESS)
     return false;
-  enVol_[mid] = TMessage{{}, {}, false, m.marche, m.numero, m.instant};
+  enVol_[mid] = TMessage{{}, {}, false, m.marche, m.numero, m.instant, std::nullopt};
   return true;
 }
 
@@ -176,7 +176,7 @@ void TClient::Connexion(int code) {
   }
   // Abonné avant « en ligne » : qui voit « en ligne » sait ses consignes entendues.
   if (rappels_.recu) mosquitto_subscribe(mosq_, nullptr, sujets_.consignes.c_str(), kQos);
-  Publie({sujets_.etat, kEnLigne, true});
+  Publie(MessageGarde(sujets_.etat, kEnLigne));
   if (revenu && rappels_.annonce) rappels_.annonce("Courtier MQTT joint de nouveau.");
   connecte_ = true;
   change_.notify_all();
@@ -230,7 +230,7 @@ void TClient::Envoie() {
     }
     for (const TTrou& t : file_.Trous()) aRelire.push_back(t);
     const bool rejeu = suivant < relus.size() || !aRelire.empty();
-    std::optional<TMessage> m = file_.Prends(rejeu ? 0ms : 200ms);
+    std::optional<TMessage> m = file_.Prends(rejeu ? 0ms : kCadence);
     bool relu = false;
     if (!m && rejeu) {
       if (suivant == relus.size()) {
@@ -241,6 +241,7 @@ void TClient::Envoie() {
       if (suivant < relus.size()) m = std::move(relus[suivant++]), relu = true;
     }
     if (!m) continue;
+    if (m->releve) m->charge = JsonReleve(*m->releve, m->marche, m->numero), m->releve.reset();
     if (!Publie(*m)) {
       file_.Remet(std::move(*m));  // pas de connexion : il repart en tête à la prochaine
       continue;

@@ -53,6 +53,8 @@ struct TRappels {
 class TClient {
  public:
   static constexpr std::size_t kEnVol = 32;
+  // Le fil d'envoi passe prendre les relevés au moins à cette cadence, sans être réveillé.
+  static constexpr std::chrono::milliseconds kCadence{20};
   static constexpr std::size_t kLot = 64;           // relevés relus à la fois
   static constexpr std::size_t kSujetRecuMax = 256;  // octets ; au-delà, ignoré
 

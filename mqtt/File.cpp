@@ -6,6 +6,7 @@
 namespace mqtt {
 
 void TFile::Ajoute(TMessage message) {
+  const bool reveille = message.numero == 0;
   {
     std::lock_guard<std::mutex> garde(verrou_);
     if (message.numero == 0) {
@@ -27,7 +28,7 @@ void TFile::Ajoute(TMessage message) {
     }
     file_.push_back(std::move(message));
   }
-  arrive_.notify_one();
+  if (reveille) arrive_.notify_one();
 }
 
 void TFile::Perd(const TMessage& releve) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "monitor/Releve.h"
+
 namespace mqtt {
 
 struct TMessage {
@@ -23,7 +25,15 @@ struct TMessage {
   int64_t marche = 0;    // relevé : sa marche, son numéro (0 : autre message), son instant (µs)
   uint64_t numero = 0;
   int64_t instant = 0;
+  // Relevé copié par le tic, mis en JSON par le client (charge vide jusque-là) : le tic ne
+  // fait que copier.
+  std::optional<monitor::TReleve> releve;
 };
+
+// Un message gardé par le courtier (état, description).
+inline TMessage MessageGarde(std::string sujet, std::string charge) {
+  return {std::move(sujet), std::move(charge), true, 0, 0, 0, std::nullopt};
+}
 
 // Relevés perdus d'une marche : numéros premier à dernier, compris, et l'instant du premier
 // (µs), qui dit si l'enregistrement relu est bien celui de ces numéros.
@@ -40,7 +50,9 @@ class TFile {
 
   explicit TFile(std::size_t capacite) : capacite_(capacite == 0 ? 1 : capacite) {}
 
-  // Fil du tic.
+  // Fil du tic. Un relevé ne réveille pas le client : réveiller un fil coûte un appel au
+  // système, plus que tout le reste du tic ; le client passe prendre les relevés à sa cadence
+  // (Client.h). Un autre message le réveille.
   void Ajoute(TMessage message);
 
   // Fil du client : le plus ancien message, dès qu'il y en a un ; rien à l'arrêt ou après

@@ -97,7 +97,7 @@ void TPoste::Releve(const monitor::TReleve& r) {
     Avance(true);
     return;
   }
-  file_.Ajoute({sujets_.releve, JsonReleve(r, *marche_, numero_), false, *marche_, numero_, Microsecondes(r.instant)});
+  file_.Ajoute({sujets_.releve, {}, false, *marche_, numero_, Microsecondes(r.instant), r});
 }
 
 void TPoste::Avance(bool tic) {
@@ -117,11 +117,11 @@ void TPoste::Avance(bool tic) {
     }
     if (!marche_) return;
   }
-  if (description_) file_.Ajoute({sujets_.description, JsonDescription(*description_, *marche_), true});
+  if (description_) file_.Ajoute(MessageGarde(sujets_.description, JsonDescription(*description_, *marche_)));
   description_.reset();
   uint64_t n = numero_ - enAttente_.size();
   for (const monitor::TReleve& r : enAttente_)
-    ++n, file_.Ajoute({sujets_.releve, JsonReleve(r, *marche_, n), false, *marche_, n, Microsecondes(r.instant)});
+    ++n, file_.Ajoute({sujets_.releve, {}, false, *marche_, n, Microsecondes(r.instant), r});
   enAttente_.clear();
 }
 
@@ -198,7 +198,7 @@ bool TPoste::Relis(TTrou& trou, std::size_t n, std::vector<TMessage>& lot) {
             vu = true;
             trou.premier = u + 1;
             if (instant >= limite)
-              lot.push_back({sujets_.releve, JsonReleve(r, trou.marche, u), false, trou.marche, u, instant});
+              lot.push_back({sujets_.releve, JsonReleve(r, trou.marche, u), false, trou.marche, u, instant, std::nullopt});
             return lot.size() < n;
           },
           static_cast<int64_t>(trou.premier) - 1);

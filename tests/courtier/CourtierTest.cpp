@@ -141,7 +141,7 @@ TEST(Poste, EnLigneLesMessagesDeLaFilePuisHorsLigne) {
   {
     mqtt::TClient poste({{"127.0.0.1", static_cast<uint16_t>(port), true}, Chemin("ca.crt"), {}, "lumo-essai-poste"},
                         sujets, file, rappels);
-    for (uint64_t n = 1; n <= 5; ++n) file.Ajoute({sujets.releve, "releve " + std::to_string(n), false, 1, n});
+    for (uint64_t n = 1; n <= 5; ++n) file.Ajoute({sujets.releve, "releve " + std::to_string(n), false, 1, n, 0, std::nullopt});
     ASSERT_TRUE(abonne.Attends([](TClient& t) { return t.messages.size() >= 6; }))
         << abonne.Lis([](TClient& t) { return t.journal; });
   }

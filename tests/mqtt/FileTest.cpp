@@ -13,9 +13,9 @@ using namespace std::chrono_literals;
 
 // L'instant d'un relevé : 1 ms par numéro, 1 s de plus par marche.
 mqtt::TMessage Releve(int64_t marche, uint64_t n) {
-  return {"lumo/p/releve", std::to_string(n), false, marche, n, marche * 1'000'000 + static_cast<int64_t>(n) * 1000};
+  return {"lumo/p/releve", std::to_string(n), false, marche, n, marche * 1'000'000 + static_cast<int64_t>(n) * 1000, std::nullopt};
 }
-mqtt::TMessage Autre(const std::string& sujet, const std::string& charge) { return {sujet, charge, true, 0, 0}; }
+mqtt::TMessage Autre(const std::string& sujet, const std::string& charge) { return mqtt::MessageGarde(sujet, charge); }
 
 TEST(File, PleineElleLaissePartirLesPlusAnciensRelevesEtGardeLeurPlace) {
   mqtt::TFile file(4);
@@ -48,12 +48,17 @@ TEST(File, LesTrousSuiventLesNumerosEtLesMarches) {
   EXPECT_EQ(file.Trous(), (std::vector<mqtt::TTrou>{{2, 3, 4, 2'003'000}}));
 }
 
+// Un état ou une description réveille le client ; un relevé l'attend à son prochain passage.
 TEST(File, LeClientEstReveilleParUnMessageOuParLArret) {
   mqtt::TFile file(8);
   std::optional<mqtt::TMessage> recu;
   std::thread client([&] { recu = file.Prends(60s); });
-  file.Ajoute(Releve(1, 1));
+  file.Ajoute(Autre("lumo/p/etat", "en ligne"));
   client.join();
+  ASSERT_TRUE(recu);
+  EXPECT_EQ(recu->charge, "en ligne");
+  file.Ajoute(Releve(1, 1));
+  recu = file.Prends(0ms);
   ASSERT_TRUE(recu);
   EXPECT_EQ(recu->numero, 1u);
 
