@@ -176,6 +176,7 @@ void BM_Rattrapage(benchmark::State& etat) {
     panneau.choixpiloteClick();
     TAbonne abonne;
     if (!abonne.AttendsAbonne(std::chrono::seconds(30))) Echec("abonné sans abonnement");
+    enregistrement.Enregistreur().Attends([](const enregistrement::TBilan& b) { return b.marche != 0; });
     for (int n = 0; n < 5; ++n) panneau.Timer1Timer();
     if (!abonne.Attends(5, std::chrono::seconds(30))) Echec("cinq premiers tics non reçus");
     Courtier("arrete " + kCourtier.string());

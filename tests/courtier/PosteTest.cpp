@@ -117,6 +117,12 @@ class Poste : public ::testing::Test {
     return ligne;
   }
 
+  // Le poste publie les relevés d'une marche dès que l'enregistrement lui en donne le numéro ;
+  // les tics des essais, donnés sans attente, devanceraient le premier passage de son fil.
+  static void AttendsMarche(enregistrement::TEnregistreur& e) {
+    e.Attends([](const enregistrement::TBilan& b) { return b.marche != 0; });
+  }
+
   static std::vector<TMessage> Sur(TAbonne& a, const std::string& sujet) {
     return a.Lis([&](TAbonne& t) {
       std::vector<TMessage> m;
@@ -168,6 +174,7 @@ TEST_F(Poste, PublieEtatDescriptionEtChaqueTicPuisHorsLigne) {
     lumo.Demarre(options);
     ASSERT_NE(lumo.Poste(), nullptr);
     ASSERT_TRUE(AttendsSur(*enseignant, "lumo/banc-1/etat", "en ligne")) << enseignant->Lis([](TAbonne& t) { return t.journal; });
+    AttendsMarche(lumo.Enregistrement()->Enregistreur());
     for (int n = 0; n < 5; ++n) lumo.Panneau().Timer1Timer();
     ASSERT_TRUE(AttendsReleves(*enseignant, "banc-1", 5));
     lumo.Enregistrement()->Enregistreur().Vide();
@@ -219,6 +226,7 @@ TEST_F(Poste, TueLeCourtierPublieHorsLigne) {
         lumo.Demarre(options);
         auto moi = Enseignant("banc-3", false, "temoin");  // le poste attend d'être en ligne avant de mourir
         if (!AttendsSur(*moi, "lumo/banc-3/etat", "en ligne")) std::exit(1);
+        AttendsMarche(lumo.Enregistrement()->Enregistreur());
         lumo.Panneau().Timer1Timer();
         if (!AttendsReleves(*moi, "banc-3", 1)) std::exit(1);
         std::raise(SIGKILL);
@@ -252,6 +260,7 @@ TEST_F(Poste, ConsignesSelonLOption) {
     lumo.Panneau().ObserveReleves([&](const monitor::TReleve& r) { vus.push_back(r); }, &vus);
     const std::string texteDepart = fenetre.TexteSA(0);
     ASSERT_TRUE(AttendsSur(*enseignant, "lumo/" + poste + "/etat", "en ligne"));
+    AttendsMarche(lumo.Enregistrement()->Enregistreur());
 
     const std::string racine = "lumo/" + poste + "/consigne/";
     const std::pair<std::string, std::string> envois[] = {
@@ -350,6 +359,7 @@ TEST_F(Poste, CourtierAbsentRienNEstPerdu) {
   mqtt::TPoste poste(panneau, p, &enregistrement.Enregistreur(), [&](const std::string& m) { annonces.push_back(m); }, {});
   panneau.Charge(support::CheminPilote("simulateur"));
   ASSERT_TRUE(AttendsSur(*enseignant, "lumo/banc-1/etat", "en ligne"));
+  AttendsMarche(enregistrement.Enregistreur());
   for (int n = 0; n < 5; ++n) panneau.Timer1Timer();
   ASSERT_TRUE(AttendsReleves(*enseignant, "banc-1", 5));
 
