@@ -123,7 +123,7 @@ TLu<TDescriptionRecue> LitDescription(std::string_view charge) {
   const std::optional<TJson> j = Objet(charge, refus);
   if (!j) return Refus<TDescriptionRecue>(refus);
   TDescriptionRecue d;
-  const std::optional<int64_t> marche = Entier(Membre(*j, "marche"), 0, kEntierExact);
+  const std::optional<int64_t> marche = Entier(Membre(*j, "marche"), 1, kEntierExact);
   if (!marche) return Refus<TDescriptionRecue>("marche absente ou invalide");
   d.marche = *marche;
   const std::optional<std::string> detail = Texte(Membre(*j, "detail"), kNomMax);
@@ -163,7 +163,7 @@ TLu<TReleveRecu> LitReleve(std::string_view charge) {
   const std::optional<TJson> j = Objet(charge, refus);
   if (!j) return Refus<TReleveRecu>(refus);
   TReleveRecu r;
-  const std::optional<int64_t> marche = Entier(Membre(*j, "marche"), 0, kEntierExact);
+  const std::optional<int64_t> marche = Entier(Membre(*j, "marche"), 1, kEntierExact);
   const std::optional<int64_t> numero = Entier(Membre(*j, "n"), 1, kEntierExact);
   const std::optional<int64_t> instant = Entier(Membre(*j, "instant"), -kEntierExact, kEntierExact);
   if (!marche || !numero || !instant) return Refus<TReleveRecu>("marche, numéro ou instant invalide");

@@ -100,6 +100,7 @@ TEST(MessagesSalle, CeQuUnAutrePublieurEnverraitEstRefuse) {
       R"({"marche":1,"n":0,"instant":0,"secondes":0})",                       // numéro 0
       R"({"marche":1.5,"n":1,"instant":0,"secondes":0})",
       R"({"marche":-1,"n":1,"instant":0,"secondes":0})",
+      R"({"marche":0,"n":1,"instant":0,"secondes":0})",                       // marche 0
       R"({"marche":1,"n":1,"instant":0})",                                    // sans secondes
       R"({"marche":1,"n":1,"instant":0,"secondes":0,"ea":[1,2,3,4,5,6,7,8,9]})",  // 9 EA
       R"({"marche":1,"n":1,"instant":0,"secondes":0,"sa":[1,2,3,4,5]})",
