@@ -1,15 +1,17 @@
-#include "support/LectureJson.h"
+#include "common/LectureJson.h"
 
 #include <charconv>
 #include <cstdint>
 
-namespace support {
+#include "common/Utf8.h"
+
+namespace common {
 
 namespace {
 
 class TLecteur {
  public:
-  explicit TLecteur(std::string_view t) : t_(t) {}
+  TLecteur(std::string_view t, int profondeurMax) : t_(t), reste_(profondeurMax) {}
 
   std::optional<TJson> Document() {
     std::optional<TJson> valeur = Valeur();
@@ -32,8 +34,14 @@ class TLecteur {
     Blancs();
     if (i_ >= t_.size()) return std::nullopt;
     const char c = t_[i_];
-    if (c == '{') return Objet();
-    if (c == '[') return Tableau();
+    if (c == '{' || c == '[') {
+      // Chaque niveau est un appel de plus : borné, un texte ne peut épuiser la pile.
+      if (reste_ == 0) return std::nullopt;
+      --reste_;
+      std::optional<TJson> v = c == '{' ? Objet() : Tableau();
+      ++reste_;
+      return v;
+    }
     if (c == '"') {
       std::optional<std::string> s = Chaine();
       if (!s) return std::nullopt;
@@ -178,10 +186,14 @@ class TLecteur {
 
   std::string_view t_;
   std::size_t i_ = 0;
+  int reste_;  // niveaux encore permis
 };
 
 }  // namespace
 
-std::optional<TJson> LitJson(std::string_view texte) { return TLecteur(texte).Document(); }
+std::optional<TJson> LitJson(std::string_view texte, int profondeurMax) {
+  if (!EstUtf8(texte)) return std::nullopt;  // la règle de tout Lumo : ni demi-code, ni forme trop longue
+  return TLecteur(texte, profondeurMax).Document();
+}
 
-}  // namespace support
+}  // namespace common
