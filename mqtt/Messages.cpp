@@ -6,28 +6,15 @@
 #include "common/HeureIso.h"
 #include "common/Json.h"
 #include "common/Voies.h"
+#include "monitor/ReleveJson.h"
 
 namespace mqtt {
-
-namespace {
 
 using common::AjouteEntierJson;
 using common::AjouteNombreJson;
 using common::AjouteTexteJson;
 using common::TGenre;
-
-// « [v0,…] » sur toutes les places du genre ; null où le tic ne l'a pas scrutée.
-template <typename TValeur>
-void AjouteTableau(std::string& s, const monitor::TReleve& r, TGenre genre, TValeur valeur) {
-  s += '[';
-  for (int i = 0; i < common::NbPlaces(genre); ++i) {
-    if (i > 0) s += ',';
-    if (r.Scrutee(genre, i)) valeur(i); else s += "null";
-  }
-  s += ']';
-}
-
-}  // namespace
+using monitor::AjouteTableauJson;
 
 std::string JsonDescription(const monitor::TDescriptionVoies& description, int64_t marche) {
   std::string s = "{\"detail\":";
@@ -67,13 +54,13 @@ std::string JsonReleve(const monitor::TReleve& r, int64_t marche, uint64_t numer
   s += ",\"secondes\":";
   AjouteNombreJson(s, r.secondes);
   s += ",\"ea\":";
-  AjouteTableau(s, r, TGenre::EA, [&](int i) { AjouteNombreJson(s, r.ea[i]); });
+  AjouteTableauJson(s, r, TGenre::EA, [&](int i) { AjouteNombreJson(s, r.ea[i]); });
   s += ",\"sa\":";
-  AjouteTableau(s, r, TGenre::SA, [&](int i) { AjouteNombreJson(s, r.sa[i]); });
+  AjouteTableauJson(s, r, TGenre::SA, [&](int i) { AjouteNombreJson(s, r.sa[i]); });
   s += ",\"eb\":";
-  AjouteTableau(s, r, TGenre::EB, [&](int i) { AjouteEntierJson(s, r.eb[i]); });
+  AjouteTableauJson(s, r, TGenre::EB, [&](int i) { AjouteEntierJson(s, r.eb[i]); });
   s += ",\"sb\":";
-  AjouteTableau(s, r, TGenre::SB, [&](int i) { AjouteEntierJson(s, r.sb[i]); });
+  AjouteTableauJson(s, r, TGenre::SB, [&](int i) { AjouteEntierJson(s, r.sb[i]); });
   return s += '}';
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/HeureIso.h"
 #include "common/Json.h"
+#include "monitor/ReleveJson.h"
 #include "web/Voies.h"
 
 namespace web {
@@ -11,22 +12,9 @@ using common::AjouteEntierJson;
 using common::AjouteNombreJson;
 using common::AjouteTexteJson;
 using common::TGenre;
+using monitor::AjouteTableauJson;
 
 namespace {
-
-// Tableau des voies d'un genre, null pour une voie non scrutée.
-template <class FValeur>
-void AjouteTableau(std::string& s, const monitor::TReleve& r, TGenre genre, FValeur valeur) {
-  s += '[';
-  for (int i = 0; i < common::NbPlaces(genre); ++i) {
-    if (i > 0) s += ',';
-    if (r.Scrutee(genre, i))
-      valeur(i);
-    else
-      s += "null";
-  }
-  s += ']';
-}
 
 void AjouteValeur(std::string& s, const monitor::TVoieDecrite& voie, const monitor::TReleve* r) {
   const bool scrutee = r != nullptr && r->Scrutee(voie.genre, voie.indice);
@@ -93,15 +81,15 @@ std::string JsonReleve(const historique::TEntree& entree) {
   s += ",\"secondes\":";
   AjouteNombreJson(s, r.secondes);
   s += ",\"ea\":";
-  AjouteTableau(s, r, TGenre::EA, [&](int i) { AjouteNombreJson(s, r.ea[i]); });
+  AjouteTableauJson(s, r, TGenre::EA, [&](int i) { AjouteNombreJson(s, r.ea[i]); });
   s += ",\"texteEA\":";
-  AjouteTableau(s, r, TGenre::EA, [&](int i) { AjouteTexteJson(s, TexteAffiche(r.ea[i])); });
+  AjouteTableauJson(s, r, TGenre::EA, [&](int i) { AjouteTexteJson(s, TexteAffiche(r.ea[i])); });
   s += ",\"sa\":";
-  AjouteTableau(s, r, TGenre::SA, [&](int i) { AjouteNombreJson(s, r.sa[i]); });
+  AjouteTableauJson(s, r, TGenre::SA, [&](int i) { AjouteNombreJson(s, r.sa[i]); });
   s += ",\"eb\":";
-  AjouteTableau(s, r, TGenre::EB, [&](int i) { AjouteEntierJson(s, r.eb[i]); });
+  AjouteTableauJson(s, r, TGenre::EB, [&](int i) { AjouteEntierJson(s, r.eb[i]); });
   s += ",\"sb\":";
-  AjouteTableau(s, r, TGenre::SB, [&](int i) { AjouteEntierJson(s, r.sb[i]); });
+  AjouteTableauJson(s, r, TGenre::SB, [&](int i) { AjouteEntierJson(s, r.sb[i]); });
   return s += '}';
 }
 

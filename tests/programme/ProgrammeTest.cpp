@@ -70,9 +70,10 @@ TEST(Programme, UnePanneSeDitSurLaSortieDErreurEtAuTicSuivantParLaFenetre) {
   enregistrement::TReglages reglages;
   reglages.chemin = base;
   lumo.Enregistre(reglages);
-  lumo.Panneau().choixpiloteClick();
-
+  // La description d'une marche presse le fil d'écriture : son échec peut déjà se savoir au
+  // chargement, que la capture couvre donc aussi.
   testing::internal::CaptureStderr();
+  lumo.Panneau().choixpiloteClick();
   lumo.Panneau().Timer1Timer();
   lumo.Enregistrement()->Enregistreur().Vide();  // le fil d'écriture a essayé, et échoué
   lumo.Panneau().Timer1Timer();                  // le tic suivant l'apprend
