@@ -168,11 +168,20 @@ void TConnexion::Pousse() {
   Ecris(Morceau(paquet), [this] { Pousse(); });
 }
 
+// Un travail confié à un fil de lecture rend sa connexion au contexte, y compris quand il
+// échoue : la dernière référence lâchée sur ce fil détruirait la connexion hors du contexte,
+// en même temps que lui touche l'admission et la table des connexions.
 void TConnexion::Lis(TReponse reponse) {
-  auto travail = [soi = shared_from_this(), lecture = std::move(reponse.lecture)](TLecteur& lecteur) {
-    auto reponse = std::make_shared<TReponse>(lecture(lecteur));
-    asio::post(soi->prise_.get_executor(), [soi, reponse] {
-      if (!soi->fermee_) soi->Sers(std::move(*reponse));
+  auto travail = [soi = shared_from_this(), lecture = std::move(reponse.lecture)](TLecteur& lecteur) mutable {
+    std::shared_ptr<TReponse> reponse;
+    try {
+      reponse = std::make_shared<TReponse>(lecture(lecteur));
+    } catch (const std::exception&) {
+      lecteur.Oublie();  // la connexion s'en va à son échéance
+    }
+    const auto executeur = soi->prise_.get_executor();
+    asio::post(executeur, [soi = std::move(soi), reponse = std::move(reponse)] {
+      if (reponse && !soi->fermee_) soi->Sers(std::move(*reponse));
     });
   };
   reponse.lecture = nullptr;
@@ -187,12 +196,18 @@ void TConnexion::Tableau() {
   if (tableau_->Lent()) {
     // Le tableau part avec le travail, et revient avec son morceau : une connexion fermée entre
     // les deux ne le touche pas.
-    auto travail = [soi = shared_from_this(), tableau = std::move(tableau_)](TLecteur&) {
+    auto travail = [soi = shared_from_this(), tableau = std::move(tableau_)](TLecteur&) mutable {
       auto morceau = std::make_shared<std::optional<std::string>>();
-      while ((*morceau = tableau->Morceau()) && (*morceau)->empty()) {
+      bool lu = true;
+      try {
+        while ((*morceau = tableau->Morceau()) && (*morceau)->empty()) {
+        }
+      } catch (const std::exception&) {
+        lu = false;  // la connexion s'en va à son échéance
       }
-      asio::post(soi->prise_.get_executor(), [soi, tableau, morceau] {
-        if (soi->fermee_) return;
+      const auto executeur = soi->prise_.get_executor();
+      asio::post(executeur, [soi = std::move(soi), tableau = std::move(tableau), morceau, lu] {
+        if (!lu || soi->fermee_) return;
         soi->tableau_ = tableau;
         soi->Ecrit(std::move(*morceau));
       });
