@@ -11,18 +11,13 @@
 #endif
 
 #include "enregistrement/Lecture.h"
+#include "enregistrement/Schema.h"
 #include "enregistrement/Sqlite.h"
 #include "mqtt/Messages.h"
 
 namespace mqtt {
 
-namespace {
-
-int64_t Microsecondes(std::chrono::system_clock::time_point t) {
-  return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
-}
-
-}  // namespace
+using enregistrement::Microsecondes;
 
 std::string NomMachine() {
   std::string nom;
