@@ -94,12 +94,12 @@ TOptions LitOptions(const std::vector<std::string>& arguments) {
         }
       } else if (a.starts_with("--poste=")) {
         mqtt.poste = argument.substr(8);
-        if (const std::optional<std::string> refus = mqtt::RefusPoste(*mqtt.poste))
+        if (const std::optional<std::string> refus = common::RefusPoste(*mqtt.poste))
           options.erreur = *refus + " : " + argument;
         sansMqtt = sansMqtt.value_or(argument);
       } else if (a.starts_with("--mqtt-prefixe=")) {
         mqtt.prefixe = argument.substr(15);
-        if (const std::optional<std::string> refus = mqtt::RefusPrefixe(mqtt.prefixe))
+        if (const std::optional<std::string> refus = common::RefusPrefixe(mqtt.prefixe))
           options.erreur = *refus + " : " + argument;
         sansMqtt = sansMqtt.value_or(argument);
       } else if (a.starts_with("--mqtt-ca=") || a.starts_with("--mqtt-identifiants=")) {
