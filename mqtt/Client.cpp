@@ -28,7 +28,7 @@ TClient::TClient(TConnexion c, TSujets sujets, TFile& file, TRappels rappels)
     : sujets_(std::move(sujets)), file_(file), rappels_(std::move(rappels)),
       lien_(c, Options(sujets_),
             {rappels_.annonce, [this] { Ouvert(); }, [this] { Perdu(); }, [this](int mid) { Accuse(mid); },
-             [this](const mosquitto_message& m) { Recoit(m); }}) {
+             {}, [this](const mosquitto_message& m) { Recoit(m); }}) {
   if (lien_.Mosquitto() == nullptr) return;
   lien_.Demarre();
   envoi_ = std::thread([this] { Envoie(); });

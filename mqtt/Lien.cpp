@@ -53,6 +53,9 @@ TLien::TLien(const TConnexion& c, TOptionsLien options, TEvenements evenements)
   mosquitto_publish_callback_set(mosq_, [](mosquitto*, void* moi, int mid) {
     if (const auto& accuse = static_cast<TLien*>(moi)->evenements_.accuse) accuse(mid);
   });
+  mosquitto_subscribe_callback_set(mosq_, [](mosquitto*, void* moi, int mid, int, const int*) {
+    if (const auto& abonne = static_cast<TLien*>(moi)->evenements_.abonne) abonne(mid);
+  });
   mosquitto_message_callback_set(mosq_, [](mosquitto*, void* moi, const mosquitto_message* m) {
     if (const auto& recu = static_cast<TLien*>(moi)->evenements_.recu; recu && m != nullptr) recu(*m);
   });

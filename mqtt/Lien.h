@@ -46,6 +46,7 @@ struct TEvenements {
   std::function<void()> ouvert;                      // session acceptée par le courtier
   std::function<void()> perdu;                       // connexion tombée, ou tentative ratée
   std::function<void(int mid)> accuse;               // accusé d'une publication QoS 1
+  std::function<void(int mid)> abonne;               // abonnement accepté
   std::function<void(const mosquitto_message&)> recu;
 };
 

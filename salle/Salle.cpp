@@ -1,5 +1,7 @@
 #include "salle/Salle.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace salle {
@@ -10,6 +12,8 @@ struct TSalle::TPoste {
   std::string nom;
   std::deque<TEnAttente> file;
   std::size_t octets = 0;  // des charges en attente
+  double jetons = 0;        // messages encore permis tout de suite
+  std::chrono::steady_clock::time_point remplis;  // jetons comptés jusqu'à cet instant
   TVuePoste vue;
   std::shared_ptr<historique::THistorique> historique;
 };
@@ -41,8 +45,19 @@ void TSalle::Recoit(std::string_view sujet, std::string_view charge) {
     }
     p = postes_.emplace(s->poste, std::make_unique<TPoste>(s->poste, reglages_.historique)).first;
     p->second->vue.nom = s->poste;
+    p->second->jetons = reglages_.rafale;
+    p->second->remplis = std::chrono::steady_clock::now();
   }
   TPoste& poste = *p->second;
+  const auto maintenant = std::chrono::steady_clock::now();
+  const std::chrono::duration<double> ecoule = maintenant - poste.remplis;
+  poste.jetons = std::min(reglages_.rafale, poste.jetons + ecoule.count() * reglages_.cadence);
+  poste.remplis = maintenant;
+  if (poste.jetons < 1) {
+    ++poste.vue.compteurs.perdus;
+    return;
+  }
+  poste.jetons -= 1;
   if (charge.size() > kChargeMax) {
     ++poste.vue.compteurs.refuses;
     poste.vue.compteurs.dernierRefus = "message de plus de " + std::to_string(kChargeMax) + " octets";

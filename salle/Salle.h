@@ -1,7 +1,7 @@
 // La salle : chaque poste que le courtier lui apprend, son état et depuis quand, sa
 // description, ses derniers relevés (un historique de mémoire fixe par poste, comme la vue en
 // direct) et les messages refusés, comptés par poste. Le fil réseau ne fait que déposer chaque
-// message dans la file bornée de son poste ; le fil de traitement les lit à tour de rôle, un
+// message dans la file bornée de son poste, à la cadence permise au poste (seau de jetons) ; le fil de traitement les lit à tour de rôle, un
 // poste après l'autre : un poste qui inonde ne perd que ses propres messages et ne retarde pas
 // les tuiles des autres. Au-delà de postesMax postes, un nouveau nom est refusé et compté.
 #pragma once
@@ -34,11 +34,15 @@ struct TReglagesSalle {
   std::size_t octetsParPoste = 256 * 1024;
   // Relevés gardés par poste : 5 min à 5 tics par seconde, 384 000 octets (256 par relevé).
   std::size_t historique = 1500;
+  // Cadence permise à un poste, en messages par seconde (un poste en direct en envoie 5), et
+  // la rafale qu'il peut envoyer d'un coup : une heure de tics rattrapés après une coupure.
+  double cadence = 1000;
+  double rafale = 20000;
 };
 
 struct TCompteurs {
   uint64_t refuses = 0;  // messages mal formés ou hors des bornes
-  uint64_t perdus = 0;   // messages arrivés file pleine
+  uint64_t perdus = 0;   // messages arrivés file pleine, ou au-delà de la cadence permise
   std::string dernierRefus;
   bool operator==(const TCompteurs&) const = default;
 };
