@@ -23,6 +23,24 @@ void Initialise() {
 
 }  // namespace
 
+std::optional<TConnexion> LitConnexion(const TReglages& r, std::string identifiant, std::string& erreur) {
+  TConnexion c;
+  c.adresse = r.adresse;
+  c.ca = r.ca;
+  c.identifiant = std::move(identifiant);
+  if (r.identifiants) {
+    TLecture lu = LitIdentifiants(*r.identifiants);
+    if (!lu.identifiants) {
+      erreur = lu.erreur;
+      return std::nullopt;
+    }
+    c.identifiants = std::move(lu.identifiants);
+  } else {
+    c.identifiants = IdentifiantsDuMilieu();
+  }
+  return c;
+}
+
 TLien::TLien(const TConnexion& c, TOptionsLien options, TEvenements evenements)
     : adresse_(c.adresse), options_(std::move(options)), evenements_(std::move(evenements)) {
   Initialise();

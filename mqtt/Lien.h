@@ -28,6 +28,10 @@ struct TConnexion {
   std::string identifiant;  // du client auprès du courtier
 };
 
+// La connexion des réglages de la ligne : identifiants lus dans leur fichier, sinon dans le
+// milieu (Reglages.h) ; rien, et la raison dans erreur, pour un fichier refusé.
+std::optional<TConnexion> LitConnexion(const TReglages& reglages, std::string identifiant, std::string& erreur);
+
 struct TOptionsLien {
   // Dernière volonté, gardée : le sujet et son texte ; rien sans elle.
   std::optional<std::pair<std::string, std::string>> volonte;
