@@ -182,4 +182,18 @@ void TSalle::Vide() {
   traite_.wait(garde, [this] { return traites_ >= recus_; });
 }
 
+bool TSalle::Attends(const std::function<bool()>& condition, std::chrono::milliseconds echeance) {
+  const auto fin = std::chrono::steady_clock::now() + echeance;
+  for (;;) {
+    uint64_t vus = 0;
+    {
+      std::lock_guard<std::mutex> garde(verrou_);
+      vus = traites_;
+    }
+    if (condition()) return true;
+    std::unique_lock<std::mutex> garde(verrou_);
+    if (!traite_.wait_until(garde, fin, [&] { return traites_ != vus; })) return condition();
+  }
+}
+
 }  // namespace salle

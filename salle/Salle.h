@@ -80,6 +80,9 @@ class TSalle {
   uint64_t SujetsRefuses() const;    // sujets qui ne sont d'aucun poste
   // Essais : attend que tout ce qui a été reçu ait été traité.
   void Vide();
+  // Essais : attend que condition soit vraie, revue après chaque message traité ; faux après
+  // l'échéance.
+  bool Attends(const std::function<bool()>& condition, std::chrono::milliseconds echeance);
 
  private:
   struct TPoste;
