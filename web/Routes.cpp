@@ -252,8 +252,9 @@ std::optional<TReponse> TRoutes::Salle(const TRequete& requete, std::string_view
     const std::optional<uint64_t> n = Numero(Parametre(requete.cible, "n").value_or("300"));
     const std::size_t voulus = n ? static_cast<std::size_t>(std::min<uint64_t>(*n, historique->Capacite())) : 300;
     const uint64_t dernier = historique->Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
-    const historique::TLot lot = historique->Copie(dernier > voulus ? dernier - voulus : 0, voulus);
-    std::string s = "{\"marche\":" + std::to_string(lot.marche) + ",\"releves\":[";
+    const historique::TLot lot = historique->Copie(dernier > voulus ? dernier - voulus : 0, voulus, true);
+    // La marche du poste (celle de /api/postes), que l'historique garde dans sa description.
+    std::string s = "{\"marche\":" + std::to_string(static_cast<int64_t>(lot.description->chargement)) + ",\"releves\":[";
     for (std::size_t k = 0; k < lot.entrees.size(); ++k) {
       if (k > 0) s += ',';
       s += JsonReleve(lot.entrees[k]);

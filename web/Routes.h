@@ -13,7 +13,8 @@
 //                         /api/flux, sur l'historique du poste ; NOM encodé en %XX, 404 s'il
 //                         est inconnu ou mal encodé
 //   /api/postes/NOM/releves?n=K   les K derniers relevés gardés du poste (300 sans n) :
-//                         {"marche":7,"releves":[<relevé>, …]}, de quoi amorcer une courbe
+//                         {"marche":7,"releves":[<relevé>, …]} (la marche du poste, comme dans
+//                         /api/postes), de quoi amorcer une courbe
 //   /api/salle/flux       Server-Sent Events de la salle (FluxSalle.h), comptés avec les autres flux
 //   /api/marches…         les marches enregistrées (Marches.h), lues par un fil de lecture
 //                         (Lectures.h) ; 404 sans enregistrement, 409 pour un fichier d'un Lumo
