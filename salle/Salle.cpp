@@ -104,6 +104,7 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
     std::lock_guard<std::mutex> garde(verrou_);
     ++poste.vue.compteurs.refuses;
     poste.vue.compteurs.dernierRefus = raison;
+    Change(poste);
   };
   switch (message.sorte) {
     case TSorte::Etat: {
@@ -111,6 +112,7 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
       if (!etat) return refuse("état inconnu");
       std::lock_guard<std::mutex> garde(verrou_);
       if (poste.vue.enLigne != etat) poste.vue.enLigne = etat, poste.vue.depuis = std::chrono::system_clock::now();
+      Change(poste);
       return;
     }
     case TSorte::Description: {
@@ -122,6 +124,7 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
       {
         std::lock_guard<std::mutex> garde(verrou_);
         poste.vue.description = *d.valeur;
+        Change(poste);
       }
       if (observateur_) observateur_(poste.nom, &*d.valeur, nullptr);
       return;
@@ -140,6 +143,11 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
       }
       if (recent && poste.vue.description && poste.vue.description->marche == r.valeur->marche)
         poste.historique->Ajoute(r.valeur->releve);
+      if (recent) {
+        // Après l'historique : un lecteur réveillé y trouve ce relevé.
+        std::lock_guard<std::mutex> garde(verrou_);
+        Change(poste);
+      }
       if (observateur_) observateur_(poste.nom, nullptr, &*r.valeur);
       return;
     }
@@ -170,6 +178,27 @@ std::shared_ptr<const historique::THistorique> TSalle::Historique(const std::str
 uint64_t TSalle::PostesRefuses() const {
   std::lock_guard<std::mutex> garde(verrou_);
   return postesRefuses_;
+}
+
+void TSalle::Change(TPoste& poste) {
+  poste.vue.generation = ++generation_;
+  change_.notify_all();
+}
+
+uint64_t TSalle::Generation() const {
+  std::lock_guard<std::mutex> garde(verrou_);
+  return generation_;
+}
+
+uint64_t TSalle::Attends(uint64_t vue, std::chrono::milliseconds delai, const std::atomic<bool>* arret) const {
+  std::unique_lock<std::mutex> garde(verrou_);
+  change_.wait_for(garde, delai, [&] { return generation_ > vue || (arret != nullptr && *arret); });
+  return generation_;
+}
+
+void TSalle::Reveille() {
+  { std::lock_guard<std::mutex> garde(verrou_); }
+  change_.notify_all();
 }
 
 uint64_t TSalle::SujetsRefuses() const {
