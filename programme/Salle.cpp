@@ -47,8 +47,7 @@ TProgrammeSalle::TProgrammeSalle(const TOptions& options, salle::TReglagesSalle 
              [this](const std::string& poste, const salle::TDescriptionRecue* d, const salle::TReleveRecu* r) {
                Observe(poste, d, r);
              }),
-      serveur_(std::make_unique<web::TServeur>(sansDirect_)) {
-  serveur_->FixeSalle(salle_);
+      serveur_(std::make_unique<web::TServeur>(salle_)) {
   if (enregistrement_) serveur_->FixeEnregistrements(enregistrement_->Chemin());
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "enregistrement/Salle.h"
-#include "historique/Historique.h"
 #include "mqtt/Abonne.h"
 #include "programme/Options.h"
 #include "salle/Salle.h"
@@ -46,7 +45,6 @@ class TProgrammeSalle {
   const TOptions options_;
   std::unique_ptr<enregistrement::TEnregistreurSalle> enregistrement_;
   salle::TSalle salle_;  // après l'enregistrement, qu'il nourrit : arrêté avant lui
-  historique::THistorique sansDirect_{1};  // le serveur de la salle n'a pas de marche en direct
   std::unique_ptr<web::TServeur> serveur_;
   std::unique_ptr<mqtt::TAbonne> abonne_;  // en dernier : plus rien n'arrive à la salle arrêtée
   std::string adresse_;

@@ -269,13 +269,6 @@
     return date.getFullYear() + "-" + deux(date.getMonth() + 1) + "-" + deux(date.getDate()) + "T" +
            deux(date.getHours()) + ":" + deux(date.getMinutes()) + ":" + deux(date.getSeconds());
   }
-  // Heure locale ISO 8601 avec son décalage, comme le reste de l'API.
-  function iso(date) {
-    const decalage = -date.getTimezoneOffset();
-    const signe = decalage >= 0 ? "+" : "-";
-    return champ(date) + "." + String(date.getMilliseconds()).padStart(3, "0") + signe +
-           deux(Math.floor(Math.abs(decalage) / 60)) + ":" + deux(Math.abs(decalage) % 60);
-  }
   let plageChoisie = false;
   function lienTableau() {
     if (!plageChoisie) {
@@ -285,7 +278,8 @@
     }
     const de = new Date(elements.de.value), a = new Date(elements.a.value);
     if (Number.isNaN(de.getTime()) || Number.isNaN(a.getTime())) return;
-    elements.tableau.href = avecJeton("api/salle.csv?de=" + encodeURIComponent(iso(de)) + "&a=" + encodeURIComponent(iso(a)));
+    // Bornes en µs depuis 1970, comme le zoom des marches.
+    elements.tableau.href = avecJeton("api/salle.csv?de=" + de.getTime() * 1000 + "&a=" + a.getTime() * 1000);
   }
   for (const entree of [elements.de, elements.a])
     entree.addEventListener("change", () => { plageChoisie = true; lienTableau(); });
