@@ -1,9 +1,9 @@
 // L'enregistrement de la salle sur de vraies bases : une marche de la salle par marche de
 // poste, créée une fois et retrouvée (rouverte) après une relance ; chaque tic à son numéro,
 // doublons laissés, retards à leur place ; relevés qui attendent leur description ; une
-// nouvelle marche d'un poste qui finit la précédente ; rétention ; un fichier de la version 3
-// monté à la 4 et lu par les lecteurs ; aperçu juste d'une marche à trous, avec et sans
-// résumés.
+// nouvelle marche d'un poste qui finit la précédente ; rétention ; base abîmée mise de côté ;
+// un fichier de la version 3 lu par les lecteurs, puis monté à la 4. (L'aperçu d'une marche à
+// trous : ResumesTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -300,6 +300,29 @@ TEST_F(Salle, LesPlusAnciennesMarchesPartentAuDelaDeLaTaillePermise) {
   EXPECT_EQ(marches.back().tics, vieux);
   enregistrement::TBase base(Base(), enregistrement::TBase::TMode::LectureSeule);
   EXPECT_LE(base.Taille(), r.tailleMax + (300 << 10));
+}
+
+// Un fichier qui n'est pas une base : mis de côté avec le message du poste, une fois ; les
+// marches des postes recommencent dans une base neuve, et leurs tics suivants y vont.
+TEST_F(Salle, UneBaseAbimeeEstMiseDeCoteEtLesMarchesRecommencent) {
+  std::string dechet;
+  for (int k = 0; k < 500; ++k) dechet += "ceci n'est pas une base SQLite ";
+  dossier.Ecrit("salle.sqlite", dechet);
+  TEnregistreurSalle e(Reglages());
+  e.Decris(DescriptionPoste("banc-1", 4));
+  e.Ajoute(RelevePoste("banc-1", 4, 1));
+  e.Vide();
+  e.Ajoute(RelevePoste("banc-1", 4, 2));
+  e.Vide();
+  const std::optional<std::string> message = e.Message();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->rfind("Le fichier des enregistrements " + Base() + " était abîmé : il est gardé sous ", 0), 0u)
+      << *message;
+  EXPECT_FALSE(e.Message()) << "un seul message";
+  TLecture lecture(Base());
+  const std::optional<TMarche> m = MarcheDe(lecture, "banc-1");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(Numeros(lecture, m->id), DeUnA(2));
 }
 
 std::string Fichier(const std::string& chemin) {
