@@ -100,6 +100,25 @@ int64_t TLecture::NumeroDepuis(int64_t id, int64_t instant) {
   return n > haut ? 0 : n;
 }
 
+std::optional<std::pair<int64_t, monitor::TReleve>> TLecture::TicAvant(int64_t id, int64_t instant, int64_t haut) {
+  TRequete premier(base_, sql::kPremierTic);
+  if (!premier.Lie(1, id).Pas() || premier.Entier(1) > instant) return std::nullopt;
+  TRequete depuis(base_, sql::kTicDepuis);
+  depuis.Lie(1, id);
+  const int64_t apres = PremierDepuis(depuis, premier.Entier(0), haut, instant + 1);
+  TRequete r(base_, sql::kTicAuPlus);
+  // Un tic illisible est sauté : le précédent.
+  for (int64_t n = apres - 1;; --n) {
+    r.Remet();
+    if (!r.Lie(1, id).Lie(2, n).Pas()) return std::nullopt;
+    n = r.Entier(0);
+    std::optional<monitor::TReleve> releve = Desserre(r.Blob(2));
+    if (!releve) continue;
+    releve->instant = Instant(r.Entier(1));
+    return std::make_pair(n, std::move(*releve));
+  }
+}
+
 int64_t TLecture::PremierDepuis(TRequete& r, int64_t bas, int64_t haut, int64_t instant) {
   int64_t fin = haut + 1;
   while (bas < fin) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Voies.h"
@@ -59,6 +60,9 @@ class TLecture {
   int64_t DernierNumero(int64_t id);
   // Le plus petit numéro de tic dont l'instant est au moins `instant` ; 0 sans un tel tic.
   int64_t NumeroDepuis(int64_t id, int64_t instant);
+  // Le dernier tic lisible à `instant` ou avant, de numéro au plus `haut` : son numéro, le relevé
+  // (l'instant remis) ; rien sans lui.
+  std::optional<std::pair<int64_t, monitor::TReleve>> TicAvant(int64_t id, int64_t instant, int64_t haut);
   // Chaque tic de la marche dont le numéro suit `apres`, dans l'ordre, l'instant remis dans
   // le relevé ; f rend faux pour arrêter. Un tic illisible est sauté. Rend le nombre parcouru.
   int64_t Parcourt(int64_t id, const std::function<bool(int64_t n, const monitor::TReleve&)>& f,

@@ -77,6 +77,9 @@ inline constexpr const char* kDernierTic = "SELECT n, instant FROM tics WHERE ma
 inline constexpr const char* kTicDepuis =
     "SELECT n, instant FROM tics WHERE marche = ? AND n >= ? ORDER BY n LIMIT 1";
 inline constexpr const char* kTics = "SELECT n, instant, valeurs FROM tics WHERE marche = ? AND n > ? ORDER BY n";
+// Le dernier tic de numéro au plus ?2.
+inline constexpr const char* kTicAuPlus =
+    "SELECT n, instant, valeurs FROM tics WHERE marche = ? AND n <= ? ORDER BY n DESC LIMIT 1";
 inline constexpr const char* kResumes =
     "SELECT bloc, tics, premier, dernier, valeurs FROM resumes WHERE marche = ? AND niveau = ? AND bloc >= ? "
     "ORDER BY bloc";

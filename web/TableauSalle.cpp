@@ -19,8 +19,9 @@ namespace {
 constexpr std::string_view kFinLigne = "\r\n";
 constexpr int64_t kLignesParMorceau = 512;
 constexpr int64_t kCellulesParMorceau = 65'536;
-// Durée lue par morceau : les tics de chaque poste entre deux lignes y sont tous parcourus.
-constexpr int64_t kDureeParMorceau = 600'000'000;  // µs
+// Au-delà de tant de tics par ligne, chaque ligne cherche son tic (dichotomie) au lieu de
+// parcourir tous ceux de la plage : une grille lâche coûte ses lignes, pas ses tics.
+constexpr int64_t kTicsParLigneParcourus = 4;
 
 std::string Valeur(common::TGenre genre, int i, const monitor::TReleve& r) {
   switch (genre) {
@@ -101,9 +102,7 @@ TTableauSalle::TTableauSalle(const std::string& base, TGrilleSalle grille) : lec
   }
   entete_ += kFinLigne;
   parMorceau_ = std::clamp<int64_t>(
-      std::min({kLignesParMorceau, kCellulesParMorceau / static_cast<int64_t>(std::max<std::size_t>(colonnes_, 1)),
-                kDureeParMorceau / grille_.pas}),
-      1, kLignesParMorceau);
+      kCellulesParMorceau / static_cast<int64_t>(std::max<std::size_t>(colonnes_, 1)), 1, kLignesParMorceau);
 }
 
 void TTableauSalle::Cellules(TPosteLu& poste, int64_t k0, int64_t k1, std::vector<std::string>& lignes) {
@@ -117,10 +116,26 @@ void TTableauSalle::Cellules(TPosteLu& poste, int64_t k0, int64_t k1, std::vecto
   // Les tics qui comptent pour les lignes k0…k1 : dans ]t(k0) − pas, t(k1)] ; chacun va à la
   // première ligne à son instant ou après, où le plus récent l'emporte.
   const int64_t bas = grille_.de + (k0 - 1) * grille_.pas + 1, haut = grille_.de + k1 * grille_.pas;
+  const auto note = [&](int64_t k, int64_t instant, std::size_t m, const monitor::TReleve& r) {
+    TChoix& c = choix[static_cast<std::size_t>(k - k0)];
+    if (!c.pris || instant >= c.instant) c = {true, instant, m, r};
+  };
   for (std::size_t m = 0; m < poste.marches.size(); ++m) {
     const TMarcheLue& marche = poste.marches[m];
     const int64_t depuis = lecture_.NumeroDepuis(marche.id, bas);
     if (depuis == 0 || depuis > marche.dernier) continue;
+    const int64_t suivant = lecture_.NumeroDepuis(marche.id, haut + 1);
+    const int64_t jusque = suivant == 0 ? marche.dernier : std::min(suivant - 1, marche.dernier);
+    if (jusque - depuis + 1 > kTicsParLigneParcourus * (k1 - k0 + 1)) {
+      for (int64_t k = k0; k <= k1; ++k) {
+        const int64_t t = grille_.de + k * grille_.pas;
+        const auto tic = lecture_.TicAvant(marche.id, t, jusque);
+        if (!tic) continue;
+        const int64_t instant = enregistrement::Microsecondes(tic->second.instant);
+        if (instant > t - grille_.pas) note(k, instant, m, tic->second);
+      }
+      continue;
+    }
     lecture_.Parcourt(
         marche.id,
         [&](int64_t n, const monitor::TReleve& r) {
@@ -128,9 +143,7 @@ void TTableauSalle::Cellules(TPosteLu& poste, int64_t k0, int64_t k1, std::vecto
           const int64_t instant = enregistrement::Microsecondes(r.instant);
           if (instant > haut) return false;
           if (instant < bas) return true;
-          const int64_t k = (instant - grille_.de + grille_.pas - 1) / grille_.pas;
-          TChoix& c = choix[static_cast<std::size_t>(k - k0)];
-          if (!c.pris || instant >= c.instant) c = {true, instant, m, r};
+          note((instant - grille_.de + grille_.pas - 1) / grille_.pas, instant, m, r);
           return true;
         },
         depuis - 1);

@@ -14,7 +14,9 @@
 #include "enregistrement/Salle.h"
 #include "enregistrement/Schema.h"
 #include "support/DossierTemporaire.h"
+#include "web/TableauCsv.h"
 #include "web/TableauSalle.h"
+#include "web/Voies.h"
 
 namespace {
 
@@ -124,6 +126,46 @@ TEST_F(SalleCsv, TroisPostesCoteACoteSurUneGrille) {
                 Heure(kT0 + 150 * kMs) + ";0,000;;;;;\r\n" +  // banc-2 à 100 ms : plus d'un pas
                 Heure(kT0 + 200 * kMs) + ";0,050;3,000;0;;;\r\n" +
                 Heure(kT0 + 250 * kMs) + ";0,100;;;;;\r\n");
+}
+
+// Un poste dense (un tic toutes les 10 ms, des numéros perdus, cinq secondes sans tic), arrivé
+// à rebours : à chaque pas, plus fin ou plus lâche que ses tics (chaque tic parcouru, ou le sien
+// cherché par ligne), chaque cellule est sa définition, le dernier tic à moins d'un pas.
+TEST_F(SalleCsv, ChaqueCelluleEstLeDernierTicAMoinsDUnPas) {
+  const auto perdu = [](int64_t n) { return n % 7 == 0 || (n > 1000 && n <= 1500); };
+  constexpr int64_t kTics = 3000;
+  {
+    enregistrement::TReglages r;
+    r.chemin = Base();
+    enregistrement::TEnregistreurSalle e(r);
+    e.Decris({"banc-d", 1, Voies({{TGenre::EA, 0, "v", "x"}}), enregistrement::Instant(kT0)});
+    for (int64_t n = kTics; n >= 1; --n) {
+      if (perdu(n)) continue;
+      auto t = Releve("banc-d", 1, static_cast<uint64_t>(n), kT0 + n * 10 * kMs);
+      t.releve.NoteEA(0, static_cast<double>(n));
+      e.Ajoute(t);
+    }
+    e.Vide();
+  }
+  const int64_t de = kT0 - 20 * kMs, a = kT0 + 31'000 * kMs;
+  for (const int64_t pas : {10, 20, 50, 1000, 5000}) {
+    SCOPED_TRACE(pas);
+    std::string attendu = "\xEF\xBB\xBF" "Heure;Secondes;banc-d · v\r\n";
+    for (int64_t t = de; t <= a; t += pas * kMs) {
+      attendu += Heure(t) + ';' + web::NombreCsv(web::TexteAffiche(static_cast<double>(t - de) / 1e6)) + ';';
+      for (int64_t n = std::min(kTics, (t - kT0) / (10 * kMs)); n >= 1 && kT0 + n * 10 * kMs > t - pas * kMs; --n) {
+        if (perdu(n)) continue;
+        attendu += web::NombreCsv(web::TexteAffiche(static_cast<double>(n)));
+        break;
+      }
+      attendu += "\r\n";
+    }
+    const httplib::Result r = Get(Avec("/api/salle.csv?de=" + std::to_string(de) + "&a=" + std::to_string(a) +
+                                       "&pas=" + std::to_string(pas)));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200);
+    EXPECT_EQ(r->body, attendu);
+  }
 }
 
 // Grilles refusées avant toute lecture ; la plus longue permise servie entière, morceau par
