@@ -20,8 +20,9 @@ constexpr std::string_view kFinLigne = "\r\n";
 constexpr int64_t kLignesParMorceau = 512;
 constexpr int64_t kCellulesParMorceau = 65'536;
 // Au-delà de tant de tics par ligne, chaque ligne cherche son tic (dichotomie) au lieu de
-// parcourir tous ceux de la plage : une grille lâche coûte ses lignes, pas ses tics.
-constexpr int64_t kTicsParLigneParcourus = 4;
+// parcourir tous ceux de la plage : une grille lâche coûte ses lignes, pas ses tics. Mesuré
+// (bench_salle) : un tic parcouru ≈ 1 µs, une ligne cherchée ≈ 25 µs.
+constexpr int64_t kTicsParLigneParcourus = 32;
 
 std::string Valeur(common::TGenre genre, int i, const monitor::TReleve& r) {
   switch (genre) {
