@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <variant>
 
 #include "common/HeureLocale.h"
 #include "common/NomPoste.h"
@@ -17,6 +18,7 @@
 #include "web/Marches.h"
 #include "web/Page.h"
 #include "web/Postes.h"
+#include "web/TableauSalle.h"
 
 namespace web {
 
@@ -120,6 +122,38 @@ TReponse LisMarches(TLecteur& lecteur, const std::string& base, std::string_view
   return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
 }
 
+// Nom du tableau de la salle : « lumo-salle-20250520-140301.csv », heure locale de T0.
+std::string NomTableauSalle(int64_t de) {
+  const std::time_t t = static_cast<std::time_t>(de / 1'000'000);
+  std::tm local{};
+  common::HeureLocale(t, local);
+  char nom[64];
+  std::strftime(nom, sizeof nom, "lumo-salle-%Y%m%d-%H%M%S.csv", &local);
+  return nom;
+}
+
+// Réponse de /api/salle.csv, dans un fil de lecture : le fichier lu (ou refusé) avant l'en-tête.
+TReponse LisSalle(TLecteur& lecteur, const std::string& base, const TGrilleSalle& grille, bool tete, bool garde) {
+  try {
+    lecteur.Lecture();
+    TReponse reponse;
+    reponse.garde = garde;
+    reponse.texte = Entete(200, "text/csv; charset=utf-8", std::nullopt,
+                           "Content-Disposition: attachment; filename=\"" + NomTableauSalle(grille.de) + "\"\r\n",
+                           garde);
+    if (!tete) reponse.tableau = std::make_unique<TTableauSalle>(base, grille);
+    return reponse;
+  } catch (const enregistrement::TSchemaPlusRecent& e) {
+    lecteur.Oublie();
+    return Fixe(409, kTexte, std::string("Enregistrements illisibles : ") + e.what() + ".\n", tete, garde);
+  } catch (const enregistrement::TErreurSqlite& e) {
+    lecteur.Oublie();
+    if ((e.code & 0xFF) == 14 /* SQLITE_CANTOPEN : pas encore de fichier */)
+      return Fixe(404, kTexte, "Aucun enregistrement.\n", tete, garde);
+    return Fixe(503, kTexte, "Enregistrements illisibles pour l'instant.\n", tete, garde);
+  }
+}
+
 }  // namespace
 
 TRoutes::TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax,
@@ -176,6 +210,18 @@ TReponse TRoutes::Reponds(const TRequete& requete) {
   }
   if (chemin == "/api/marches" || chemin.starts_with("/api/marches/"))
     return Marches(requete, chemin, tete, garde);
+  if (chemin == "/api/salle.csv") {
+    if (enregistrements_.empty()) return Fixe(404, kTexte, "Aucun enregistrement.\n", tete, garde);
+    const auto grille = LitGrille(Parametre(requete.cible, "de"), Parametre(requete.cible, "a"),
+                                  Parametre(requete.cible, "pas"));
+    if (const auto* refus = std::get_if<std::string>(&grille)) return Fixe(400, kTexte, *refus, tete, garde);
+    TReponse reponse = Fixe(503, kTexte, "Trop de lectures des enregistrements en attente.\n", tete, garde,
+                            "Retry-After: 1\r\n");
+    reponse.lecture = [g = std::get<TGrilleSalle>(grille), tete, garde, base = enregistrements_](TLecteur& lecteur) {
+      return LisSalle(lecteur, base, g, tete, garde);
+    };
+    return reponse;
+  }
   return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
 }
 
