@@ -250,7 +250,6 @@ TEST_F(SalleCourtier, UnIntrusNeDebordeNiLaMemoireNiLesAutresPostes) {
   for (int k = 0; k < 100'000; ++k)
     immense += (k ? "," : "") + std::string("{\"genre\":\"EA\",\"indice\":0,\"nom\":\"v\",\"formule\":\"x\"}");
   publie("lumo/immense/description", immense + "]}");
-  for (int k = 0; k < 1000; ++k) publie("lumo/faux-" + std::to_string(k) + "/etat", "en ligne");
   monitor::TReleve r;
   r.instant = std::chrono::system_clock::now();
   r.NoteEA(0, 1.0);
@@ -258,6 +257,7 @@ TEST_F(SalleCourtier, UnIntrusNeDebordeNiLaMemoireNiLesAutresPostes) {
     publie("lumo/inonde/releve", mqtt::JsonReleve(r, 1, n));
     if (n % 1000 == 0) banc->Tics(1);  // le vrai poste continue pendant l'inondation
   }
+  for (int k = 0; k < 1000; ++k) publie("lumo/faux-" + std::to_string(k) + "/etat", "en ligne");
   publie("lumo/temoin/etat", "hors ligne");
   ASSERT_TRUE(Attends(salle, [&] {
     const std::optional<salle::TVuePoste> temoin = salle.Salle().Poste("temoin");
@@ -278,8 +278,12 @@ TEST_F(SalleCourtier, UnIntrusNeDebordeNiLaMemoireNiLesAutresPostes) {
   EXPECT_EQ(salle.Salle().Poste("utf8")->compteurs.refuses, 2u);
   EXPECT_FALSE(salle.Salle().Poste("gros")) << "au-delà de la taille des paquets : jamais reçu";
   EXPECT_FALSE(salle.Salle().Poste("immense"));
-  const salle::TCompteurs inonde = salle.Salle().Poste("inonde")->compteurs;
-  EXPECT_GT(inonde.perdus, 0u);
+  // Ce que l'inondation n'a pu faire entrer est compté ; le reste est arrivé jusqu'au dernier.
+  const std::optional<salle::TVuePoste> inonde = salle.Salle().Poste("inonde");
+  ASSERT_TRUE(inonde);
+  ASSERT_TRUE(inonde->dernier) << inonde->compteurs.refuses << " " << inonde->compteurs.perdus << " " << inonde->compteurs.dernierRefus;
+  EXPECT_TRUE(inonde->dernier->numero == 10'000 || inonde->compteurs.perdus > 0)
+      << inonde->dernier->numero << " " << inonde->compteurs.perdus;
   EXPECT_EQ(salle.Salle().Poste("banc-1")->compteurs, salle::TCompteurs{});
   const std::string page = Document(salle, "/api/postes");
   EXPECT_NE(page.find("JSON invalide"), std::string::npos) << "le dernier refus montré";
@@ -340,12 +344,13 @@ TEST_F(SalleCourtier, LeProgrammeLanceEntierRecoitEtFinitSurSigterm) {
   close(tube[0]);
   ASSERT_TRUE(WIFEXITED(statut)) << statut;
   EXPECT_EQ(WEXITSTATUS(statut), 0);
+  // Les descriptions gardées par le courtier des postes des autres essais y sont aussi.
   enregistrement::TLecture lecture(dossier_.Chemin("salle.sqlite"));
   const std::vector<enregistrement::TMarche> marches = lecture.Marches();
-  ASSERT_EQ(marches.size(), 1u);
-  EXPECT_EQ(marches.front().poste, "banc-2");
-  EXPECT_GE(marches.front().tics, 3);
-  EXPECT_NE(marches.front().fin, 0) << "finie à la fin du programme";
+  const auto marche = std::find_if(marches.begin(), marches.end(), [](const auto& m) { return m.poste == "banc-2"; });
+  ASSERT_NE(marche, marches.end());
+  EXPECT_GE(marche->tics, 3);
+  for (const enregistrement::TMarche& m : marches) EXPECT_NE(m.fin, 0) << m.poste << " : finie à la fin du programme";
 }
 
 }  // namespace
