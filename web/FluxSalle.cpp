@@ -3,7 +3,6 @@
 #include <chrono>
 #include <vector>
 
-#include "common/Json.h"
 #include "web/Postes.h"
 
 namespace web {
@@ -27,10 +26,8 @@ std::string TFluxSalle::Paquet() {
       paquet += JsonPoste(postes[k], maintenant);
       envoyes_[postes[k].nom] = {postes[k].generation, postes[k].compteurs};
     }
-    paquet += "],\"postesRefuses\":";
-    common::AjouteEntierJson(paquet, static_cast<int64_t>(postesRefuses));
-    paquet += ",\"sujetsRefuses\":";
-    common::AjouteEntierJson(paquet, static_cast<int64_t>(sujetsRefuses));
+    paquet += "],";
+    AjouteTotauxJson(paquet, postesRefuses, sujetsRefuses);
     paquet += "}\n\n";
     postesRefuses_ = postesRefuses;
     sujetsRefuses_ = sujetsRefuses;
@@ -44,10 +41,8 @@ std::string TFluxSalle::Paquet() {
     envoyes_[poste.nom] = {poste.generation, poste.compteurs};
   }
   if (postesRefuses != postesRefuses_ || sujetsRefuses != sujetsRefuses_) {
-    paquet += "event: salle\ndata: {\"postesRefuses\":";
-    common::AjouteEntierJson(paquet, static_cast<int64_t>(postesRefuses));
-    paquet += ",\"sujetsRefuses\":";
-    common::AjouteEntierJson(paquet, static_cast<int64_t>(sujetsRefuses));
+    paquet += "event: salle\ndata: {";
+    AjouteTotauxJson(paquet, postesRefuses, sujetsRefuses);
     paquet += "}\n\n";
     postesRefuses_ = postesRefuses;
     sujetsRefuses_ = sujetsRefuses;

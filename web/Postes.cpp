@@ -4,6 +4,7 @@
 
 #include "common/HeureIso.h"
 #include "common/Json.h"
+#include "web/Documents.h"
 #include "web/Voies.h"
 
 namespace web {
@@ -55,12 +56,7 @@ std::string JsonPoste(const salle::TVuePoste& poste, std::chrono::steady_clock::
     for (const monitor::TVoieDecrite& voie : d->description.voies) {
       if (!premiere) s += ',';
       premiere = false;
-      s += "{\"genre\":\"";
-      s += NomGenre(voie.genre);
-      s += "\",\"indice\":";
-      AjouteEntierJson(s, voie.indice);
-      s += ",\"nom\":";
-      AjouteTexteJson(s, voie.nom);
+      AjouteVoieJson(s, voie);
       const bool scrutee = releve != nullptr && voie.indice >= 0 && voie.indice < 8 && releve->Scrutee(voie.genre, voie.indice);
       const auto i = static_cast<std::size_t>(voie.indice);
       s += ",\"valeur\":";
@@ -94,11 +90,16 @@ std::string JsonPostes(const salle::TSalle& salle) {
     if (k > 0) s += ',';
     s += JsonPoste(postes[k], maintenant);
   }
-  s += "],\"postesRefuses\":";
-  AjouteEntierJson(s, static_cast<int64_t>(salle.PostesRefuses()));
-  s += ",\"sujetsRefuses\":";
-  AjouteEntierJson(s, static_cast<int64_t>(salle.SujetsRefuses()));
+  s += "],";
+  AjouteTotauxJson(s, salle.PostesRefuses(), salle.SujetsRefuses());
   return s += '}';
+}
+
+void AjouteTotauxJson(std::string& s, uint64_t postesRefuses, uint64_t sujetsRefuses) {
+  s += "\"postesRefuses\":";
+  AjouteEntierJson(s, static_cast<int64_t>(postesRefuses));
+  s += ",\"sujetsRefuses\":";
+  AjouteEntierJson(s, static_cast<int64_t>(sujetsRefuses));
 }
 
 }  // namespace web

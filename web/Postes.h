@@ -16,6 +16,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "salle/Salle.h"
@@ -24,5 +25,7 @@ namespace web {
 
 std::string JsonPoste(const salle::TVuePoste& poste, std::chrono::steady_clock::time_point maintenant);
 std::string JsonPostes(const salle::TSalle& salle);
+// « "postesRefuses":N,"sujetsRefuses":M » : les refus de la salle, sans accolades.
+void AjouteTotauxJson(std::string& s, uint64_t postesRefuses, uint64_t sujetsRefuses);
 
 }  // namespace web
