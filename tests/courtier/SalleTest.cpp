@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "Courtier.h"
 #include "enregistrement/Lecture.h"
 #include "mqtt/Messages.h"
 #include "programme/Depart.h"
@@ -45,17 +46,8 @@ constexpr auto kEcheance = 120s;  // atteinte seulement en panne
 
 std::string Courtier(const char* nom) { return std::string(LUMO_DOSSIER_SALLE) + "/" + nom; }
 
-void Script(const std::string& commande) {
-  const std::string ligne = std::string("bash ") + LUMO_COURTIER_SH + " " + commande;
-  ASSERT_EQ(std::system(ligne.c_str()), 0) << ligne;
-}
-
-int Port() {
-  std::ifstream fichier(Courtier("port"));
-  int port = 0;
-  fichier >> port;
-  return port;
-}
+void Script(const std::string& commande) { essai::Script(LUMO_COURTIER_SH, commande); }
+int Port() { return essai::PortCourtier(LUMO_DOSSIER_SALLE); }
 
 // Un poste : le programme assemblé sur une fenêtre en mémoire, le simulateur chargé.
 struct TPoste {
