@@ -9,16 +9,17 @@
 #              chargement, et la frontière qu'il écrit (IFenetre)
 #   historique relevés gardés en mémoire
 #   enregistrement  chaque marche écrite dans SQLite, et relue
-#   web mqtt   vue en direct et marches enregistrées ; le poste sur un courtier MQTT
-#   fenetre lecteur salle  les vues au-dessus du modèle : description partagée des fenêtres ;
-#              lecture des enregistrements hors de Lumo (lumo-marches) ; la salle, qui reçoit
-#              les postes du courtier
+#   salle      les postes d'une salle, lus dans leurs messages : état, voies, derniers relevés
+#   web mqtt   vue en direct, vue de la salle et marches enregistrées ; le poste sur un
+#              courtier MQTT, et l'abonné de la salle
+#   fenetre lecteur  les vues au-dessus du modèle : description partagée des fenêtres ;
+#              lecture des enregistrements hors de Lumo (lumo-marches)
 #   programme  le programme assemblé une fois : options, panneau, courbes, enregistrement
 #   shell win32  les fenêtres Qt et Win32, et leurs main
 # Ainsi rien sous monitor ne voit une fenêtre, et rien sous fenetre ne voit sa description.
 # Lancé par la construction (cible couches) : cmake -DRACINE=<sources> -P Couches.cmake
-set(LUMO_COUCHES runtime common expression driver "exchange verification" monitor historique enregistrement "web mqtt"
-    "fenetre lecteur salle" programme "shell win32")
+set(LUMO_COUCHES runtime common expression driver "exchange verification" monitor historique enregistrement salle "web mqtt"
+    "fenetre lecteur" programme "shell win32")
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)

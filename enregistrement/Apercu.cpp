@@ -154,31 +154,6 @@ class TParcours {
   std::array<std::optional<TCurseur>, kNiveaux> resumes_;
 };
 
-// Le premier tic de numéro au moins n : son numéro et son instant ; faux au-delà du dernier.
-bool TicDepuis(TRequete& r, int64_t n, int64_t& numero, int64_t& instant) {
-  r.Remet();
-  r.Lie(2, n);
-  if (!r.Pas()) return false;
-  numero = r.Entier(0);
-  instant = r.Entier(1);
-  return true;
-}
-
-// Le plus petit numéro de [bas, haut] dont le tic est à `instant` ou après (instants croissant
-// avec les numéros) ; haut + 1 s'il n'y en a pas.
-int64_t PremierDepuis(TRequete& r, int64_t bas, int64_t haut, int64_t instant) {
-  int64_t fin = haut + 1;
-  while (bas < fin) {
-    const int64_t milieu = bas + (fin - bas) / 2;
-    int64_t n = 0, t = 0;
-    if (!TicDepuis(r, milieu, n, t) || n >= fin || t >= instant)
-      fin = milieu;
-    else
-      bas = n + 1;
-  }
-  return bas;
-}
-
 }  // namespace
 
 TApercu Apercu(TLecture& lecture, int64_t marche, int largeur, int64_t de, int64_t jusque) {
@@ -201,8 +176,8 @@ TApercu Apercu(TLecture& lecture, int64_t marche, int largeur, int64_t de, int64
   TRequete depuis(base, sql::kTicDepuis);
   depuis.Lie(1, marche);
   const int64_t bas = n1, haut = n2;
-  if (a.debut > premier.Entier(1)) n1 = PremierDepuis(depuis, bas, haut, a.debut);
-  if (a.fin < dernier.Entier(1)) n2 = PremierDepuis(depuis, n1, haut, a.fin + 1) - 1;
+  if (a.debut > premier.Entier(1)) n1 = TLecture::PremierDepuis(depuis, bas, haut, a.debut);
+  if (a.fin < dernier.Entier(1)) n2 = TLecture::PremierDepuis(depuis, n1, haut, a.fin + 1) - 1;
   if (n1 > n2) return a;
   TParcours(a, base, marche, n1, n2, VersionFichier(base) >= 3).Couvre();
   return a;

@@ -1,7 +1,9 @@
 // Aperçu d'une marche pour la dessiner : chaque voie réduite à `largeur` colonnes de même durée,
 // avec le plus petit et le plus grand de ses points dans chacune. Une marche d'un jour se
 // dessine avec autant de points qu'une marche d'une minute, et en lisant les résumés de ses
-// blocs (Resume.h) : le coût suit la largeur, pas la durée de la plage.
+// blocs (Resume.h) : le coût suit la largeur, pas la durée de la plage. Une marche de la salle
+// (numéros avec des trous, résumés pas encore construits) se lit de même : un tic absent est
+// sauté, un bloc absent relu par ses enfants.
 #pragma once
 
 #include <cstdint>

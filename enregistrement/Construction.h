@@ -1,5 +1,7 @@
 // Construction des résumés (Resume.h) des marches qui ne les ont pas tous : celles d'un fichier
-// monté d'une version plus ancienne, les trous laissés par une reprise. Un fil à elle, sa propre
+// monté d'une version plus ancienne, les trous laissés par une reprise, les marches de la salle
+// (jamais résumées par son écrivain). Un bloc n'est écrit qu'entier : celui d'une marche de la
+// salle ne change plus (un tic déjà là n'est jamais réécrit). Un fil à elle, sa propre
 // connexion et de petites transactions : le fil d'écriture ne l'attend qu'un instant (journal
 // WAL : les lectures n'attendent personne). Une marche finie ou interrompue dont tous les blocs
 // sont écrits est marquée (`resumee`) et n'est plus relue ; arrêtée en chemin, la construction

@@ -49,13 +49,40 @@ void TEcrivain::Note(TBase& base, const TDescriptionDatee& d) {
   }
   etat_.description->description = d.description;
   if (etat_.marche == 0) return CommenceMarche(base);
+  NoteFormules(base, etat_.marche, d.description, Microsecondes(d.instant), etat_.formules);
+}
+
+TBilan TEcrivain::Bilan() const {
+  return TBilan{.marche = etat_.marche, .tics = etat_.tics,
+                .chargement = etat_.description ? etat_.description->description.chargement : 0};
+}
+
+void NoteFormules(TBase& base, int64_t marche, const monitor::TDescriptionVoies& description, int64_t instant,
+                  std::map<int, std::string>& formules) {
   TRequete ajoute(base, sql::kAjouteFormule);
-  for (const monitor::TVoieDecrite& v : d.description.voies) {
-    if (v.genre != common::TGenre::EA || etat_.formules[v.indice] == v.formule) continue;
-    etat_.formules[v.indice] = v.formule;
-    ajoute.Lie(1, etat_.marche).Lie(2, Microsecondes(d.instant)).Lie(3, int64_t{v.indice}).Lie(4, v.formule);
+  for (const monitor::TVoieDecrite& v : description.voies) {
+    if (v.genre != common::TGenre::EA || formules[v.indice] == v.formule) continue;
+    formules[v.indice] = v.formule;
+    ajoute.Lie(1, marche).Lie(2, instant).Lie(3, int64_t{v.indice}).Lie(4, v.formule);
     ajoute.Pas();
     ajoute.Remet();
+  }
+}
+
+void EcritVoies(TBase& base, int64_t marche, const monitor::TDescriptionVoies& description, int64_t debut,
+                std::map<int, std::string>& formules) {
+  TRequete voie(base, sql::kAjouteVoie);
+  TRequete formule(base, sql::kAjouteFormule);
+  formules.clear();
+  for (const monitor::TVoieDecrite& v : description.voies) {
+    voie.Lie(1, marche).Lie(2, int64_t{static_cast<int>(v.genre)}).Lie(3, int64_t{v.indice}).Lie(4, v.nom);
+    voie.Pas();
+    voie.Remet();
+    if (v.genre != common::TGenre::EA) continue;
+    formules[v.indice] = v.formule;
+    formule.Lie(1, marche).Lie(2, debut).Lie(3, int64_t{v.indice}).Lie(4, v.formule);
+    formule.Pas();
+    formule.Remet();
   }
 }
 
@@ -71,19 +98,7 @@ void TEcrivain::CommenceMarche(TBase& base) {
   etat_.marche = base.DernierId();
   etat_.tics = 0;
   etat_.pyramide = TPyramide{};
-  TRequete voie(base, sql::kAjouteVoie);
-  TRequete formule(base, sql::kAjouteFormule);
-  etat_.formules.clear();
-  for (const monitor::TVoieDecrite& v : d.description.voies) {
-    voie.Lie(1, etat_.marche).Lie(2, int64_t{static_cast<int>(v.genre)}).Lie(3, int64_t{v.indice}).Lie(4, v.nom);
-    voie.Pas();
-    voie.Remet();
-    if (v.genre != common::TGenre::EA) continue;
-    etat_.formules[v.indice] = v.formule;
-    formule.Lie(1, etat_.marche).Lie(2, debut).Lie(3, int64_t{v.indice}).Lie(4, v.formule);
-    formule.Pas();
-    formule.Remet();
-  }
+  EcritVoies(base, etat_.marche, d.description, debut, etat_.formules);
 }
 
 void TEcrivain::NoteTic(TBase& base, const monitor::TReleve& r) {

@@ -6,7 +6,8 @@
 
 namespace enregistrement {
 
-void TFile::Ajoute(TDescriptionDatee description) {
+template <class D, class T, class B>
+void TFileDe<D, T, B>::Ajoute(D description) {
   {
     std::lock_guard l(verrou_);
     file_.push_back(std::move(description));
@@ -15,45 +16,58 @@ void TFile::Ajoute(TDescriptionDatee description) {
   reveil_.notify_all();
 }
 
-void TFile::Ajoute(const monitor::TReleve& releve) {
+template <class D, class T, class B>
+void TFileDe<D, T, B>::Ajoute(const T& tic) {
   std::lock_guard l(verrou_);
-  file_.push_back(releve);
+  file_.push_back(tic);
+  if (++ticsEnFile_ > ticsMax_) Borne();
+}
+
+template <class D, class T, class B>
+void TFileDe<D, T, B>::Ajoute(T&& tic) {
+  std::lock_guard l(verrou_);
+  file_.push_back(std::move(tic));
   if (++ticsEnFile_ > ticsMax_) Borne();
 }
 
 // Pendant une panne, la file garde au plus ticsMax tics : les plus anciens partent.
-void TFile::Borne() {
+template <class D, class T, class B>
+void TFileDe<D, T, B>::Borne() {
   std::size_t tics = 0;
-  for (const TElement& e : file_) tics += std::holds_alternative<monitor::TReleve>(e);
+  for (const TElementFile& e : file_) tics += std::holds_alternative<T>(e);
   std::size_t enTrop = tics > ticsMax_ ? tics - ticsMax_ : 0;
   perdus_ += enTrop;
-  std::erase_if(file_, [&enTrop](const TElement& e) {
-    if (enTrop == 0 || !std::holds_alternative<monitor::TReleve>(e)) return false;
+  std::erase_if(file_, [&enTrop](const TElementFile& e) {
+    if (enTrop == 0 || !std::holds_alternative<T>(e)) return false;
     --enTrop;
     return true;
   });
   ticsEnFile_ = std::min(tics, ticsMax_);
 }
 
-std::optional<std::string> TFile::Message() {
+template <class D, class T, class B>
+std::optional<std::string> TFileDe<D, T, B>::Message() {
   if (!messageEnAttente_.load(std::memory_order_acquire)) return std::nullopt;  // le cas de chaque tic
   std::lock_guard l(verrou_);
   messageEnAttente_ = false;
   return std::exchange(message_, std::nullopt);
 }
 
-void TFile::Annonce(std::string message) {
+template <class D, class T, class B>
+void TFileDe<D, T, B>::Annonce(std::string message) {
   std::lock_guard l(verrou_);
   message_ = std::move(message);
   messageEnAttente_ = true;
 }
 
-std::size_t TFile::PrendsPerdus() {
+template <class D, class T, class B>
+std::size_t TFileDe<D, T, B>::PrendsPerdus() {
   std::lock_guard l(verrou_);
   return std::exchange(perdus_, 0);
 }
 
-void TFile::Vide() {
+template <class D, class T, class B>
+void TFileDe<D, T, B>::Vide() {
   std::unique_lock l(verrou_);
   const uint64_t demande = ++demandes_;
   presse_ = true;
@@ -61,7 +75,8 @@ void TFile::Vide() {
   passe_.wait(l, [&] { return servies_ >= demande && ((file_.empty() && enCours_ == 0) || bilan_.panne); });
 }
 
-void TFile::Arrete() {
+template <class D, class T, class B>
+void TFileDe<D, T, B>::Arrete() {
   {
     std::lock_guard l(verrou_);
     arret_ = true;
@@ -69,18 +84,21 @@ void TFile::Arrete() {
   reveil_.notify_all();
 }
 
-TBilan TFile::Bilan() const {
+template <class D, class T, class B>
+B TFileDe<D, T, B>::Bilan() const {
   std::lock_guard l(verrou_);
   return bilan_;
 }
 
-TBilan TFile::Attends(const std::function<bool(const TBilan&)>& condition) {
+template <class D, class T, class B>
+B TFileDe<D, T, B>::Attends(const std::function<bool(const B&)>& condition) {
   std::unique_lock l(verrou_);
   passe_.wait(l, [&] { return condition(bilan_); });
   return bilan_;
 }
 
-bool TFile::Prends(std::vector<TElement>& lot, std::chrono::milliseconds periode) {
+template <class D, class T, class B>
+bool TFileDe<D, T, B>::Prends(std::vector<TElementFile>& lot, std::chrono::milliseconds periode) {
   std::unique_lock l(verrou_);
   reveil_.wait_for(l, periode, [this] { return arret_ || presse_; });
   presse_ = false;
@@ -93,7 +111,8 @@ bool TFile::Prends(std::vector<TElement>& lot, std::chrono::milliseconds periode
   return arret_;
 }
 
-void TFile::Rends(std::vector<TElement>& lot, bool ecrit, TBilan bilan) {
+template <class D, class T, class B>
+void TFileDe<D, T, B>::Rends(std::vector<TElementFile>& lot, bool ecrit, B bilan) {
   {
     std::lock_guard l(verrou_);
     if (!ecrit) {
@@ -109,5 +128,8 @@ void TFile::Rends(std::vector<TElement>& lot, bool ecrit, TBilan bilan) {
   }
   passe_.notify_all();
 }
+
+template class TFileDe<TDescriptionDatee, monitor::TReleve, TBilan>;
+template class TFileDe<TDescriptionPoste, TRelevePoste, TBilanSalle>;
 
 }  // namespace enregistrement

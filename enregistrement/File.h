@@ -2,7 +2,8 @@
 // verrou bref et revient ; le fil d'écriture la prend par lots, au plus tard à chaque période.
 // Pendant une panne elle garde les tics les plus récents, au plus ticsMax ; un lot qui n'a pu
 // être écrit y revient en tête. Elle porte aussi ce que le fil d'écriture dit aux autres : le
-// message d'une panne et le bilan de son dernier passage.
+// message d'une panne et le bilan de son dernier passage. La même file sert le poste (une
+// marche, ses relevés) et la salle (chaque poste, ses marches, ses tics numérotés).
 #pragma once
 
 #include <atomic>
@@ -27,6 +28,22 @@ struct TDescriptionDatee {
 };
 using TElement = std::variant<TDescriptionDatee, monitor::TReleve>;
 
+// Ce que la salle reçoit d'un poste : sa marche (son identifiant chez lui) et, pour un relevé,
+// le numéro du tic depuis son chargement.
+struct TDescriptionPoste {
+  std::string poste;
+  int64_t marche = 0;
+  monitor::TDescriptionVoies description;
+  std::chrono::system_clock::time_point instant;  // réception
+};
+struct TRelevePoste {
+  std::string poste;
+  int64_t marche = 0;
+  uint64_t numero = 0;
+  monitor::TReleve releve;
+};
+using TElementSalle = std::variant<TDescriptionPoste, TRelevePoste>;
+
 // Ce que le fil d'écriture a fait, publié à la fin de chaque passage.
 struct TBilan {
   uint64_t passages = 0;  // passages finis
@@ -37,27 +54,43 @@ struct TBilan {
   bool panne = false;
 };
 
-class TFile {
- public:
-  explicit TFile(std::size_t ticsMax) : ticsMax_(ticsMax) {}
+// Le bilan de l'enregistrement de la salle.
+struct TBilanSalle {
+  uint64_t passages = 0;
+  uint64_t essais = 0;
+  int64_t creees = 0;           // marches de la salle créées dans la base depuis le départ
+  int64_t tics = 0;             // lignes de tics écrites (un doublon n'en est pas une)
+  int64_t doublons = 0;         // relevés déjà là, laissés
+  int64_t enAttente = 0;        // relevés qui attendent la description de leur marche
+  int64_t sansDescription = 0;  // relevés laissés faute de description
+  bool panne = false;
+};
 
-  // --- Fil de la fenêtre.
-  void Ajoute(TDescriptionDatee description);
-  void Ajoute(const monitor::TReleve& releve);
+// TDescription commence ou décrit une marche ; TTic est ce que la file borne pendant une panne.
+template <class TDescription, class TTic, class TBilanFile>
+class TFileDe {
+ public:
+  using TElementFile = std::variant<TDescription, TTic>;
+  explicit TFileDe(std::size_t ticsMax) : ticsMax_(ticsMax) {}
+
+  // --- Fil de la fenêtre (ou de la salle).
+  void Ajoute(TDescription description);
+  void Ajoute(const TTic& tic);
+  void Ajoute(TTic&& tic);
   std::optional<std::string> Message();
   // Attend qu'un passage commencé après l'appel ait fini, et que la file soit écrite ou
   // qu'une panne l'en empêche.
   void Vide();
   void Arrete();
-  TBilan Bilan() const;
+  TBilanFile Bilan() const;
   // Attend la fin d'un passage après lequel condition(bilan) est vraie.
-  TBilan Attends(const std::function<bool(const TBilan&)>& condition);
+  TBilanFile Attends(const std::function<bool(const TBilanFile&)>& condition);
 
   // --- Fil d'écriture.
   // Attend la période (ou Vide, ou l'arrêt) et met la file dans lot ; vrai à l'arrêt.
-  bool Prends(std::vector<TElement>& lot, std::chrono::milliseconds periode);
+  bool Prends(std::vector<TElementFile>& lot, std::chrono::milliseconds periode);
   // Fin du passage : un lot non écrit revient en tête de la file.
-  void Rends(std::vector<TElement>& lot, bool ecrit, TBilan bilan);
+  void Rends(std::vector<TElementFile>& lot, bool ecrit, TBilanFile bilan);
   void Annonce(std::string message);
   // Tics partis de la file pleine depuis le dernier appel.
   std::size_t PrendsPerdus();
@@ -68,7 +101,7 @@ class TFile {
   const std::size_t ticsMax_;
   mutable std::mutex verrou_;
   std::condition_variable reveil_, passe_;
-  std::vector<TElement> file_;
+  std::vector<TElementFile> file_;
   std::size_t ticsEnFile_ = 0;
   std::size_t enCours_ = 0;  // éléments pris par le fil, pas encore écrits
   bool arret_ = false;
@@ -79,7 +112,10 @@ class TFile {
   std::size_t perdus_ = 0;
   std::optional<std::string> message_;
   std::atomic<bool> messageEnAttente_{false};  // lu sans le verrou à chaque tic
-  TBilan bilan_;
+  TBilanFile bilan_;
 };
+
+using TFile = TFileDe<TDescriptionDatee, monitor::TReleve, TBilan>;
+using TFileSalle = TFileDe<TDescriptionPoste, TRelevePoste, TBilanSalle>;
 
 }  // namespace enregistrement

@@ -20,6 +20,7 @@ TMarche LitMarche(const TRequete& r, int64_t maintenant) {
   m.detail = r.Texte(5);
   m.tics = r.Entier(6);
   m.enCours = r.Nulle(2) && m.vu > maintenant - kEnCoursUs;
+  if (!r.Nulle(7)) m.poste = r.Texte(7);
   return m;
 }
 
@@ -38,14 +39,16 @@ int64_t TLecture::Maintenant() const { return Microsecondes(horloge_->Date()); }
 
 std::vector<TMarche> TLecture::Marches() {
   std::vector<TMarche> marches;
-  TRequete r(base_, sql::kMarches);
+  // La version relue à chaque liste : la salle a pu monter le fichier pendant que la vue web
+  // le tenait ouvert.
+  TRequete r(base_, VersionFichier(base_) >= 4 ? sql::kMarches : sql::kMarchesV3);
   const int64_t maintenant = Maintenant();
   while (r.Pas()) marches.push_back(LitMarche(r, maintenant));
   return marches;
 }
 
 std::optional<TMarche> TLecture::Marche(int64_t id) {
-  TRequete r(base_, sql::kMarche);
+  TRequete r(base_, VersionFichier(base_) >= 4 ? sql::kMarche : sql::kMarcheV3);
   r.Lie(1, id);
   if (!r.Pas()) return std::nullopt;
   return LitMarche(r, Maintenant());
@@ -80,6 +83,54 @@ bool TLecture::Bornes(int64_t id, int64_t& debut, int64_t& fin) {
   debut = premier.Entier(1);
   fin = std::max(dernier.Entier(1), debut);
   return true;
+}
+
+int64_t TLecture::DernierNumero(int64_t id) {
+  TRequete dernier(base_, sql::kDernierTic);
+  return dernier.Lie(1, id).Pas() ? dernier.Entier(0) : 0;
+}
+
+int64_t TLecture::NumeroDepuis(int64_t id, int64_t instant) {
+  TRequete premier(base_, sql::kPremierTic);
+  if (!premier.Lie(1, id).Pas()) return 0;
+  const int64_t haut = DernierNumero(id);
+  TRequete depuis(base_, sql::kTicDepuis);
+  depuis.Lie(1, id);
+  const int64_t n = PremierDepuis(depuis, premier.Entier(0), haut, instant);
+  return n > haut ? 0 : n;
+}
+
+std::optional<std::pair<int64_t, monitor::TReleve>> TLecture::TicAvant(int64_t id, int64_t instant, int64_t haut) {
+  TRequete premier(base_, sql::kPremierTic);
+  if (!premier.Lie(1, id).Pas() || premier.Entier(1) > instant) return std::nullopt;
+  TRequete depuis(base_, sql::kTicDepuis);
+  depuis.Lie(1, id);
+  const int64_t apres = PremierDepuis(depuis, premier.Entier(0), haut, instant + 1);
+  TRequete r(base_, sql::kTicAuPlus);
+  // Un tic illisible est sauté : le précédent.
+  for (int64_t n = apres - 1;; --n) {
+    r.Remet();
+    if (!r.Lie(1, id).Lie(2, n).Pas()) return std::nullopt;
+    n = r.Entier(0);
+    std::optional<monitor::TReleve> releve = Desserre(r.Blob(2));
+    if (!releve) continue;
+    releve->instant = Instant(r.Entier(1));
+    return std::make_pair(n, std::move(*releve));
+  }
+}
+
+int64_t TLecture::PremierDepuis(TRequete& r, int64_t bas, int64_t haut, int64_t instant) {
+  int64_t fin = haut + 1;
+  while (bas < fin) {
+    const int64_t milieu = bas + (fin - bas) / 2;
+    r.Remet();
+    r.Lie(2, milieu);
+    if (!r.Pas() || r.Entier(0) >= fin || r.Entier(1) >= instant)
+      fin = milieu;
+    else
+      bas = r.Entier(0) + 1;
+  }
+  return bas;
 }
 
 int64_t TLecture::Parcourt(int64_t id,

@@ -1,5 +1,6 @@
 // Lecture des marches enregistrées, pour la vue web et les essais : la base ouverte en lecture
-// seule, à côté des programmes qui y écrivent (journal WAL : personne n'attend personne).
+// seule, à côté des programmes qui y écrivent (journal WAL : personne n'attend personne). Un
+// fichier d'avant la version 4 se lit de même, ses marches sans poste.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Voies.h"
@@ -24,6 +26,7 @@ struct TMarche {
   std::string pilote, detail;
   int64_t tics = 0;
   bool enCours = false;  // fin non écrite et revue il y a moins de kEnCoursUs
+  std::string poste;     // le poste dont la salle a enregistré la marche ; vide : celle du programme
 };
 
 struct TVoieEnregistree {
@@ -52,12 +55,25 @@ class TLecture {
   std::vector<TFormuleDatee> Formules(int64_t id);  // dans l'ordre du temps
   // Instants du premier et du dernier tic de la marche ; faux sans tic.
   bool Bornes(int64_t id, int64_t& debut, int64_t& fin);
+  // Numéro du dernier tic de la marche (une marche de la salle peut avoir des trous : ce n'est
+  // pas toujours son nombre de tics) ; 0 sans tic.
+  int64_t DernierNumero(int64_t id);
+  // Le plus petit numéro de tic dont l'instant est au moins `instant` ; 0 sans un tel tic.
+  int64_t NumeroDepuis(int64_t id, int64_t instant);
+  // Le dernier tic lisible à `instant` ou avant, de numéro au plus `haut` : son numéro, le relevé
+  // (l'instant remis) ; rien sans lui.
+  std::optional<std::pair<int64_t, monitor::TReleve>> TicAvant(int64_t id, int64_t instant, int64_t haut);
   // Chaque tic de la marche dont le numéro suit `apres`, dans l'ordre, l'instant remis dans
   // le relevé ; f rend faux pour arrêter. Un tic illisible est sauté. Rend le nombre parcouru.
   int64_t Parcourt(int64_t id, const std::function<bool(int64_t n, const monitor::TReleve&)>& f,
                    int64_t apres = 0);
   // La base, pour l'aperçu, qui y lit tics et résumés à sa façon.
   TBase& Base() { return base_; }
+
+  // Le plus petit numéro de [bas, haut] dont le tic est à `instant` ou après, par dichotomie
+  // (les instants croissent avec les numéros ; des numéros peuvent manquer) ; haut + 1 s'il n'y
+  // en a pas. depuis : sql::kTicDepuis, sa marche liée.
+  static int64_t PremierDepuis(TRequete& depuis, int64_t bas, int64_t haut, int64_t instant);
 
  private:
   int64_t Maintenant() const;

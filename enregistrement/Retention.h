@@ -1,6 +1,7 @@
 // Rétention : au-delà de la taille permise, les marches les plus anciennes partent, une à une,
 // chacune dans sa transaction ; jamais une marche en cours, ni celle du programme ni celle d'un
-// autre. Vérifiée au plus une fois par période, et dès que la base est rouverte.
+// autre (une marche de la salle est en cours tant que ses commits la revoient). Vérifiée au plus
+// une fois par période, et dès que la base est rouverte.
 #pragma once
 
 #include <chrono>

@@ -66,6 +66,16 @@ constexpr std::array<TEtape, kVersionSchema> kEtapes = {
         ALTER TABLE marches ADD COLUMN resumee INTEGER NOT NULL DEFAULT 0;
       )");
     },
+    // 3 → 4 : les marches des postes enregistrées par la salle : le nom du poste et l'identifiant
+    // de la marche chez lui (NULL pour une marche du programme lui-même), par lesquels la salle
+    // retrouve la sienne, une seule par paire.
+    [](TBase& base) {
+      base.Execute(R"(
+        ALTER TABLE marches ADD COLUMN poste TEXT;
+        ALTER TABLE marches ADD COLUMN marche_poste INTEGER;
+        CREATE UNIQUE INDEX marches_poste ON marches (poste, marche_poste);
+      )");
+    },
 };
 
 }  // namespace

@@ -3,10 +3,14 @@
 //
 //   marches   id, debut, fin (NULL : en cours, ou interrompue), vu (dernier commit), pilote,
 //             detail, tics (nombre), resumee (1 : ses résumés sont tous écrits, 0 : à
-//             construire) ; index sur debut (la liste, la rétention)
+//             construire), poste et marche_poste (version 4 : la marche d'un poste enregistrée
+//             par la salle, NULL pour celles du programme) ; index sur debut (la liste, la
+//             rétention), index unique sur (poste, marche_poste)
 //   voies     (marche, genre, indice) → nom ; genre 0 à 3 : EA, SA, EB, SB
 //   formules  marche, instant, indice (EA), texte : la formule de départ puis chaque changement
-//   tics      (marche, n) → instant, valeurs
+//   tics      (marche, n) → instant, valeurs ; n : numéro du tic depuis le chargement, de 1 au
+//             nombre de tics pour une marche du programme, avec des trous possibles pour une
+//             marche de la salle (relevés perdus en route)
 //   resumes   (marche, niveau, bloc) → tics (lisibles), premier, dernier (instants), valeurs :
 //             le plus petit et le plus grand de chaque voie par bloc de 8^niveau tics
 //             (enregistrement/Resume.h) ; un bloc absent se relit tic par tic
@@ -24,7 +28,7 @@
 
 namespace enregistrement {
 
-inline constexpr int kVersionSchema = 3;
+inline constexpr int kVersionSchema = 4;
 inline constexpr int32_t kApplicationLumo = 0x4c756d6f;  // « Lumo »
 // Une marche dont la fin n'est pas écrite est en cours tant que son programme la revoit
 // (un commit par seconde) ; au-delà, elle a été interrompue (programme tué, machine arrêtée).

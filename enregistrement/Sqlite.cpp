@@ -43,6 +43,8 @@ void TBase::Execute(std::string_view sql) {
 
 int64_t TBase::DernierId() const { return sqlite3_last_insert_rowid(base_); }
 
+int64_t TBase::Changements() const { return sqlite3_changes(base_); }
+
 int64_t TBase::Taille() {
   TRequete pages(*this, "PRAGMA page_count");
   TRequete taille(*this, "PRAGMA page_size");

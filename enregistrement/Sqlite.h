@@ -36,6 +36,8 @@ class TBase {
   // Une ou plusieurs instructions sans résultat.
   void Execute(std::string_view sql);
   int64_t DernierId() const;
+  // Lignes écrites par la dernière instruction (0 pour un INSERT OR IGNORE laissé).
+  int64_t Changements() const;
   // Taille du fichier telle que SQLite la compte (pages × taille d'une page), en octets.
   int64_t Taille();
   [[noreturn]] void Leve(int code) const;

@@ -4,7 +4,7 @@
 ; (les fichiers d'échange s'écrivent à côté du pilote), un raccourci du menu Démarrer qui
 ; lance Lumo dans ce dossier, et un programme de désinstallation.
 ; Définitions attendues : BITS (32 ou 64), VERSION, LUMO_EXE, LUMO_PILOTE_EXE, LUMO_MARCHES_EXE,
-; SIMULATEUR, LISEZMOI, ICONE, SORTIE.
+; LUMO_SALLE_EXE, SIMULATEUR, LISEZMOI, ICONE, SORTIE.
 ; L'installation 64 bits est elle-même un programme 64 bits : elle tourne là où Lumo 64 bits
 ; tourne, sans couche 32 bits.
 !if ${BITS} == 64
@@ -69,6 +69,7 @@ Section "Lumo"
   File "/oname=lumo.exe" "${LUMO_EXE}"
   File "/oname=lumo-pilote.exe" "${LUMO_PILOTE_EXE}"
   File "/oname=lumo-marches.exe" "${LUMO_MARCHES_EXE}"
+  File "/oname=lumo-salle.exe" "${LUMO_SALLE_EXE}"
   File "/oname=LISEZMOI.md" "${LISEZMOI}"
   SetOutPath "$INSTDIR\pilotes"
   File "/oname=simulateur.dll" "${SIMULATEUR}"
@@ -96,6 +97,7 @@ Section "Uninstall"
   Delete "$INSTDIR\lumo.exe"
   Delete "$INSTDIR\lumo-pilote.exe"
   Delete "$INSTDIR\lumo-marches.exe"
+  Delete "$INSTDIR\lumo-salle.exe"
   Delete "$INSTDIR\LISEZMOI.md"
   Delete "$INSTDIR\pilotes\simulateur.dll"
   Delete "$INSTDIR\pilotes\simulateur.EA?"

@@ -4,8 +4,7 @@
 // ne s'entasse hors de la file bornée. Un relevé dont l'accusé n'est pas venu quand la
 // connexion tombe devient un trou de la file. Les trous sont relus (rappel relis) et publiés
 // quand la file est vide : un relevé en direct passe toujours avant eux. Courtier absent ou
-// qui refuse : le fil réseau se reconnecte (de 1 à 30 s d'écart), même après une erreur que
-// la bibliothèque tient pour fatale (TLS, nom d'hôte) ; la panne est dite une fois.
+// qui refuse : le lien (Lien.h) se reconnecte et dit la panne une fois.
 // À la fin, « hors ligne » publié par le poste lui-même.
 #pragma once
 
@@ -24,20 +23,11 @@
 #include <vector>
 
 #include "mqtt/File.h"
+#include "mqtt/Lien.h"
 #include "mqtt/Reglages.h"
 #include "mqtt/Sujets.h"
 
-struct mosquitto;
-struct mosquitto_message;
-
 namespace mqtt {
-
-struct TConnexion {
-  TAdresse adresse;
-  std::optional<std::string> ca;  // sinon, en TLS, les autorités du système
-  std::optional<TIdentifiants> identifiants;
-  std::string identifiant;  // du client auprès du courtier
-};
 
 struct TRappels {
   // Une panne (ou son retour), dite une fois, depuis le fil réseau.
@@ -67,35 +57,31 @@ class TClient {
   uint64_t Rejoues() const { return rejoues_; }     // relevés relus et publiés
   uint64_t TropGrands() const { return tropGrands_; }  // messages reçus hors des bornes
   // Essais : attend n tentatives de connexion (réussies ou non) ; faux après l'échéance.
-  bool AttendsTentatives(uint64_t n, std::chrono::milliseconds echeance);
+  bool AttendsTentatives(uint64_t n, std::chrono::milliseconds echeance) {
+    return lien_.AttendsTentatives(n, echeance);
+  }
 
  private:
-  void Reseau();
-  void Tentative();
-  void Connexion(int code);
-  void Deconnexion(int code);
+  void Ouvert();
+  void Perdu();
   void Accuse(int mid);
   void Recoit(const mosquitto_message& m);
   // Publie et note le message en vol jusqu'à son accusé ; faux si la bibliothèque l'a refusé.
   bool Publie(const TMessage& m);
   void PerdsEnVol();  // sous le verrou
   void Envoie();
-  void Panne(const std::string& raison);
 
-  const TAdresse adresse_;
   const TSujets sujets_;
   TFile& file_;
   const TRappels rappels_;
-  mosquitto* mosq_ = nullptr;
   std::atomic<bool> connecte_{false};
   std::atomic<uint64_t> rejoues_{0}, tropGrands_{0};
   std::mutex verrou_;
   std::condition_variable change_;
-  std::map<int, TMessage> enVol_;
-  uint64_t tentatives_ = 0;  // par identifiant de message, sans leur charge
-  bool arret_ = false, enPanne_ = false, reseauFini_ = false;
-  std::string derniereErreur_;  // du journal de la bibliothèque, pour dire une panne TLS
-  std::thread reseau_, envoi_;
+  std::map<int, TMessage> enVol_;  // par identifiant de message, sans leur charge
+  bool arret_ = false;
+  TLien lien_;  // après ce que ses événements touchent
+  std::thread envoi_;
 };
 
 }  // namespace mqtt

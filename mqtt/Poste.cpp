@@ -33,7 +33,7 @@ std::string NomMachine() {
   char texte[256] = {};
   if (gethostname(texte, sizeof texte - 1) == 0) nom = texte;
 #endif
-  return RefusPoste(nom) ? "lumo" : nom;
+  return common::RefusPoste(nom) ? "lumo" : nom;
 }
 
 TPoste::TPoste(monitor::TPanneau& panneau, TParametres p, enregistrement::TEnregistreur* enregistreur,

@@ -5,9 +5,7 @@
 //   P/<poste>/releve            un document JSON par tic
 //   P/<poste>/consigne/SA<k>    consigne d'une sortie analogique, le texte qu'on taperait
 //   P/<poste>/consigne/SB<k>    état d'une sortie binaire, « 0 » ou « 1 »
-// Un nom de poste ou un préfixe ne peut rien changer d'autre que sa place dans le sujet : ni
-// niveau de plus (« / » dans un nom de poste), ni joker (« + », « # »), ni caractère de
-// commande, ni texte qui ne soit pas de l'UTF-8.
+// Noms de poste et préfixes : common/NomPoste.h.
 #pragma once
 
 #include <cstddef>
@@ -15,20 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/NomPoste.h"
 #include "common/Voies.h"
 
 namespace mqtt {
 
-inline constexpr std::size_t kPosteMax = 64;     // octets
-inline constexpr std::size_t kPrefixeMax = 128;  // octets
 inline constexpr std::size_t kConsigneMax = 64;  // octets d'une consigne reçue
-
-// La raison du refus d'un nom de poste (« / », « + », « # », caractère de commande, UTF-8
-// invalide, vide ou plus de kPosteMax octets) ; rien s'il convient.
-std::optional<std::string> RefusPoste(std::string_view nom);
-// De même pour un préfixe, qui peut avoir plusieurs niveaux (« lycee/salle-12 ») mais aucun
-// vide, ni commencer par « $ » (sujets du courtier).
-std::optional<std::string> RefusPrefixe(std::string_view prefixe);
 
 struct TSujets {
   TSujets(std::string_view prefixe, std::string_view poste);

@@ -29,6 +29,25 @@ const char* const kUsage =
     "  --mqtt-commandes     consignes des sorties reçues du courtier\n"
     "  --aide               ce texte\n";
 
+const char* const kUsageSalle =
+    "Usage : lumo-salle --mqtt=URL [--mqtt-prefixe=P] [--web[=PORT]] [--partage]\n"
+    "                   [--enregistrements=FICHIER] [--enregistrements-max=MO]\n"
+    "  Reçoit tous les postes de la salle par le courtier MQTT, les montre sur une page\n"
+    "  et les enregistre.\n"
+    "  --mqtt=URL           le courtier : mqtt://hote[:port], mqtts://hote[:port] (TLS)\n"
+    "  --mqtt-prefixe=P     début des sujets des postes (lumo par défaut)\n"
+    "  --mqtt-ca=FICHIER    autorités de certification du courtier TLS\n"
+    "  --mqtt-identifiants=FICHIER  « utilisateur:motdepasse », lisible de son seul\n"
+    "                       propriétaire ; sinon LUMO_MQTT_UTILISATEUR et LUMO_MQTT_MOT_DE_PASSE\n"
+    "  --web[=PORT]         la page « Salle » dans le navigateur (adresse affichée)\n"
+    "  --partage            page visible du réseau local, pas seulement de ce poste\n"
+    "  --enregistrements=FICHIER  chaque marche de chaque poste enregistrée dans ce fichier\n"
+    "                       (sinon salle.sqlite, à côté des enregistrements de lumo)\n"
+    "  --enregistrements-max=MO  taille au-delà de laquelle les plus anciennes marches\n"
+    "                       partent (2048 Mo par défaut)\n"
+    "  --sans-enregistrement  rien n'est enregistré\n"
+    "  --aide               ce texte\n";
+
 namespace {
 
 std::optional<uint16_t> Port(std::string_view texte) {
@@ -94,12 +113,12 @@ TOptions LitOptions(const std::vector<std::string>& arguments) {
         }
       } else if (a.starts_with("--poste=")) {
         mqtt.poste = argument.substr(8);
-        if (const std::optional<std::string> refus = mqtt::RefusPoste(*mqtt.poste))
+        if (const std::optional<std::string> refus = common::RefusPoste(*mqtt.poste))
           options.erreur = *refus + " : " + argument;
         sansMqtt = sansMqtt.value_or(argument);
       } else if (a.starts_with("--mqtt-prefixe=")) {
         mqtt.prefixe = argument.substr(15);
-        if (const std::optional<std::string> refus = mqtt::RefusPrefixe(mqtt.prefixe))
+        if (const std::optional<std::string> refus = common::RefusPrefixe(mqtt.prefixe))
           options.erreur = *refus + " : " + argument;
         sansMqtt = sansMqtt.value_or(argument);
       } else if (a.starts_with("--mqtt-ca=") || a.starts_with("--mqtt-identifiants=")) {
@@ -128,6 +147,25 @@ TOptions LitOptions(const std::vector<std::string>& arguments) {
   } else if (options.erreur.empty() && sansMqtt) {
     options.erreur = "réglage MQTT sans --mqtt=URL : " + *sansMqtt;
   }
+  return options;
+}
+
+TOptions LitOptionsSalle(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const std::string_view a = argument;
+    if (a == "--") break;
+    if (a == "--dossier-personnel" || a == "--mqtt-commandes" || a.starts_with("--poste=")) {
+      TOptions refus;
+      refus.erreur = "option d'un poste, pas de la salle : " + argument;
+      return refus;
+    }
+  }
+  TOptions options = LitOptions(arguments);
+  if (!options.erreur.empty() || options.aide) return options;
+  if (options.pilote)
+    options.erreur = "la salle ne charge aucun pilote : " + *options.pilote;
+  else if (!options.mqtt)
+    options.erreur = "le courtier manque : --mqtt=URL";
   return options;
 }
 

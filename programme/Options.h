@@ -37,4 +37,13 @@ TOptions LitOptions(const std::vector<std::string>& arguments);
 // Texte de --aide.
 extern const char* const kUsage;
 
+// La ligne de lumo-salle, lue comme celle de lumo :
+//   lumo-salle --mqtt=URL [--mqtt-prefixe=P] [--mqtt-ca=FICHIER] [--mqtt-identifiants=FICHIER]
+//              [--web[=PORT]] [--partage] [--enregistrements=FICHIER] [--enregistrements-max=MO]
+//              [--sans-enregistrement]
+// Sans --mqtt (hors --aide), ou avec une option qui n'est que d'un poste (pilote, --poste,
+// --mqtt-commandes, --dossier-personnel) : une erreur.
+TOptions LitOptionsSalle(const std::vector<std::string>& arguments);
+extern const char* const kUsageSalle;
+
 }  // namespace programme

@@ -30,18 +30,12 @@ void TProgramme::Publie(const mqtt::TReglages& r) {
   mqtt_ = r;
   poste_.reset();
   mqtt::TParametres p;
-  p.connexion.adresse = r.adresse;
-  p.connexion.ca = r.ca;
-  if (r.identifiants) {
-    mqtt::TLecture lu = mqtt::LitIdentifiants(*r.identifiants);
-    if (!lu.identifiants) return Panne(lu.erreur);
-    p.connexion.identifiants = std::move(lu.identifiants);
-  } else {
-    p.connexion.identifiants = mqtt::IdentifiantsDuMilieu();
-  }
   p.prefixe = r.prefixe;
   p.poste = r.poste.value_or(mqtt::NomMachine());
-  p.connexion.identifiant = "lumo-" + p.poste;
+  std::string erreur;
+  std::optional<mqtt::TConnexion> connexion = mqtt::LitConnexion(r, "lumo-" + p.poste, erreur);
+  if (!connexion) return Panne(erreur);
+  p.connexion = std::move(*connexion);
   p.commandes = r.commandes;
   poste_ = std::make_unique<mqtt::TPoste>(
       panneau_, std::move(p), enregistrement_ ? &enregistrement_->Enregistreur() : nullptr,

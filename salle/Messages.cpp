@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/LectureJson.h"
-#include "mqtt/Sujets.h"
+#include "common/NomPoste.h"
 
 namespace salle {
 
@@ -99,7 +99,7 @@ std::optional<TSujetRecu> LitSujet(std::string_view prefixe, std::string_view su
   const std::size_t barre = reste.find('/');
   if (barre == std::string_view::npos) return std::nullopt;
   const std::string_view poste = reste.substr(0, barre), sorte = reste.substr(barre + 1);
-  if (mqtt::RefusPoste(poste)) return std::nullopt;
+  if (common::RefusPoste(poste)) return std::nullopt;
   TSujetRecu s{std::string(poste)};
   if (sorte == "etat")
     s.sorte = TSorte::Etat;

@@ -28,7 +28,7 @@ struct TSujetRecu {
   TSorte sorte = TSorte::Etat;
 };
 // Rien pour un sujet qui n'est pas P/<poste>/etat|description|releve, ou dont le nom de poste
-// serait refusé à un poste (mqtt::RefusPoste).
+// serait refusé à un poste (common::RefusPoste).
 std::optional<TSujetRecu> LitSujet(std::string_view prefixe, std::string_view sujet);
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "salle/Salle.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace salle {
@@ -10,6 +12,8 @@ struct TSalle::TPoste {
   std::string nom;
   std::deque<TEnAttente> file;
   std::size_t octets = 0;  // des charges en attente
+  double jetons = 0;        // messages encore permis tout de suite
+  std::chrono::steady_clock::time_point remplis;  // jetons comptés jusqu'à cet instant
   TVuePoste vue;
   std::shared_ptr<historique::THistorique> historique;
 };
@@ -41,8 +45,19 @@ void TSalle::Recoit(std::string_view sujet, std::string_view charge) {
     }
     p = postes_.emplace(s->poste, std::make_unique<TPoste>(s->poste, reglages_.historique)).first;
     p->second->vue.nom = s->poste;
+    p->second->jetons = reglages_.rafale;
+    p->second->remplis = std::chrono::steady_clock::now();
   }
   TPoste& poste = *p->second;
+  const auto maintenant = std::chrono::steady_clock::now();
+  const std::chrono::duration<double> ecoule = maintenant - poste.remplis;
+  poste.jetons = std::min(reglages_.rafale, poste.jetons + ecoule.count() * reglages_.cadence);
+  poste.remplis = maintenant;
+  if (poste.jetons < 1) {
+    ++poste.vue.compteurs.perdus;
+    return;
+  }
+  poste.jetons -= 1;
   if (charge.size() > kChargeMax) {
     ++poste.vue.compteurs.refuses;
     poste.vue.compteurs.dernierRefus = "message de plus de " + std::to_string(kChargeMax) + " octets";
@@ -89,6 +104,7 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
     std::lock_guard<std::mutex> garde(verrou_);
     ++poste.vue.compteurs.refuses;
     poste.vue.compteurs.dernierRefus = raison;
+    Change(poste);
   };
   switch (message.sorte) {
     case TSorte::Etat: {
@@ -96,6 +112,7 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
       if (!etat) return refuse("état inconnu");
       std::lock_guard<std::mutex> garde(verrou_);
       if (poste.vue.enLigne != etat) poste.vue.enLigne = etat, poste.vue.depuis = std::chrono::system_clock::now();
+      Change(poste);
       return;
     }
     case TSorte::Description: {
@@ -107,6 +124,7 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
       {
         std::lock_guard<std::mutex> garde(verrou_);
         poste.vue.description = *d.valeur;
+        Change(poste);
       }
       if (observateur_) observateur_(poste.nom, &*d.valeur, nullptr);
       return;
@@ -125,6 +143,11 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
       }
       if (recent && poste.vue.description && poste.vue.description->marche == r.valeur->marche)
         poste.historique->Ajoute(r.valeur->releve);
+      if (recent) {
+        // Après l'historique : un lecteur réveillé y trouve ce relevé.
+        std::lock_guard<std::mutex> garde(verrou_);
+        Change(poste);
+      }
       if (observateur_) observateur_(poste.nom, nullptr, &*r.valeur);
       return;
     }
@@ -157,6 +180,27 @@ uint64_t TSalle::PostesRefuses() const {
   return postesRefuses_;
 }
 
+void TSalle::Change(TPoste& poste) {
+  poste.vue.generation = ++generation_;
+  change_.notify_all();
+}
+
+uint64_t TSalle::Generation() const {
+  std::lock_guard<std::mutex> garde(verrou_);
+  return generation_;
+}
+
+uint64_t TSalle::Attends(uint64_t vue, std::chrono::milliseconds delai, const std::atomic<bool>* arret) const {
+  std::unique_lock<std::mutex> garde(verrou_);
+  change_.wait_for(garde, delai, [&] { return generation_ > vue || (arret != nullptr && *arret); });
+  return generation_;
+}
+
+void TSalle::Reveille() {
+  { std::lock_guard<std::mutex> garde(verrou_); }
+  change_.notify_all();
+}
+
 uint64_t TSalle::SujetsRefuses() const {
   std::lock_guard<std::mutex> garde(verrou_);
   return sujetsRefuses_;
@@ -165,6 +209,20 @@ uint64_t TSalle::SujetsRefuses() const {
 void TSalle::Vide() {
   std::unique_lock<std::mutex> garde(verrou_);
   traite_.wait(garde, [this] { return traites_ >= recus_; });
+}
+
+bool TSalle::Attends(const std::function<bool()>& condition, std::chrono::milliseconds echeance) {
+  const auto fin = std::chrono::steady_clock::now() + echeance;
+  for (;;) {
+    uint64_t vus = 0;
+    {
+      std::lock_guard<std::mutex> garde(verrou_);
+      vus = traites_;
+    }
+    if (condition()) return true;
+    std::unique_lock<std::mutex> garde(verrou_);
+    if (!traite_.wait_until(garde, fin, [&] { return traites_ != vus; })) return condition();
+  }
 }
 
 }  // namespace salle

@@ -84,7 +84,7 @@ class TConnexion : public std::enable_shared_from_this<TConnexion> {
   std::array<char, 512> jetes_{};  // ce qu'un client envoie après sa requête, jeté
   std::size_t recusApres_ = 0;
   bool garde_ = true;
-  std::unique_ptr<TFlux> flux_;
+  std::unique_ptr<TFluxSse> flux_;
   std::shared_ptr<TTableau> tableau_;  // nul pendant qu'un fil de lecture en prend un morceau
 };
 

@@ -40,6 +40,15 @@ void AjouteValeur(std::string& s, const monitor::TVoieDecrite& voie, const monit
 
 }  // namespace
 
+void AjouteVoieJson(std::string& s, const monitor::TVoieDecrite& voie) {
+  s += "{\"genre\":\"";
+  s += NomGenre(voie.genre);
+  s += "\",\"indice\":";
+  AjouteEntierJson(s, voie.indice);
+  s += ",\"nom\":";
+  AjouteTexteJson(s, voie.nom);
+}
+
 std::string JsonVoies(const monitor::TDescriptionVoies& description, uint64_t marche,
                       std::size_t capacite, const historique::TLot& dernier) {
   const monitor::TReleve* releve = dernier.entrees.empty() ? nullptr : &dernier.entrees.back().releve;
@@ -56,12 +65,7 @@ std::string JsonVoies(const monitor::TDescriptionVoies& description, uint64_t ma
   for (const monitor::TVoieDecrite& voie : description.voies) {
     if (!premiere) s += ',';
     premiere = false;
-    s += "{\"genre\":\"";
-    s += NomGenre(voie.genre);
-    s += "\",\"indice\":";
-    AjouteEntierJson(s, voie.indice);
-    s += ",\"nom\":";
-    AjouteTexteJson(s, voie.nom);
+    AjouteVoieJson(s, voie);
     if (voie.genre == TGenre::EA) {
       s += ",\"transformation\":";
       AjouteTexteJson(s, voie.formule);

@@ -22,6 +22,8 @@
 
 namespace web {
 
+// « {"genre":"EA","indice":0,"nom":"…" » : le début du document d'une voie, objet ouvert.
+void AjouteVoieJson(std::string& s, const monitor::TVoieDecrite& voie);
 std::string JsonVoies(const monitor::TDescriptionVoies& description, uint64_t marche,
                       std::size_t capacite, const historique::TLot& dernier);
 std::string JsonReleve(const historique::TEntree& entree);

@@ -28,11 +28,11 @@ int Hexa(char c) {
   return -1;
 }
 
-std::optional<std::string> Decode(std::string_view texte) {
+std::optional<std::string> Decode(std::string_view texte, bool plusEspace = true) {
   std::string sortie;
   sortie.reserve(texte.size());
   for (std::size_t i = 0; i < texte.size(); ++i) {
-    if (texte[i] == '+') {
+    if (texte[i] == '+' && plusEspace) {
       sortie += ' ';
     } else if (texte[i] != '%') {
       sortie += texte[i];
@@ -68,6 +68,8 @@ std::optional<std::string> Parametre(std::string_view cible, std::string_view no
   }
   return std::nullopt;
 }
+
+std::optional<std::string> DecodeSegment(std::string_view segment) { return Decode(segment, false); }
 
 std::optional<uint64_t> Numero(std::string_view texte) {
   uint64_t n = 0;

@@ -15,6 +15,8 @@ std::string_view CheminCible(std::string_view cible);
 // Valeur du premier paramètre `nom` de la cible, décodée (%XX, « + ») ; rien s'il manque ou
 // si son codage est faux.
 std::optional<std::string> Parametre(std::string_view cible, std::string_view nom);
+// Segment d'un chemin décodé (%XX ; « + » y reste « + ») ; rien si son codage est faux.
+std::optional<std::string> DecodeSegment(std::string_view segment);
 // Entier décimal entier ; rien pour tout autre texte.
 std::optional<uint64_t> Numero(std::string_view texte);
 

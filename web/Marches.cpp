@@ -41,6 +41,10 @@ void AjouteMarche(std::string& s, const enregistrement::TMarche& m) {
   AjouteEntierJson(s, m.tics);
   s += ",\"etat\":";
   AjouteTexteJson(s, EtatMarche(m));
+  if (!m.poste.empty()) {
+    s += ",\"poste\":";
+    AjouteTexteJson(s, m.poste);
+  }
 }
 
 void AjouteVoie(std::string& s, const enregistrement::TVoieEnregistree& v) {
@@ -140,10 +144,9 @@ monitor::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::T
 
 TTableauMarche::TTableauMarche(const std::string& base, int64_t marche, TBorne de, TBorne a)
     : lecture_(base), marche_(marche), description_(DescriptionMarche(lecture_.Voies(marche))), de_(de), a_(a) {
-  // Les tics d'une marche sont numérotés de 1 à son nombre, écrit dans le même commit
-  // qu'eux : ce nombre est le dernier tic présent.
-  const std::optional<enregistrement::TMarche> m = lecture_.Marche(marche);
-  dernier_ = m ? m->tics : 0;
+  // Le numéro du dernier tic présent (celui d'une marche de la salle n'est pas son nombre de
+  // tics : des numéros peuvent manquer).
+  dernier_ = lecture_.DernierNumero(marche);
 }
 
 std::optional<std::string> TTableauMarche::Morceau() {

@@ -1,8 +1,9 @@
 // Marches enregistrées, servies au navigateur (lecture seule de la base des enregistrements).
 //
 // GET /api/marches : {"marches":[{"id":3,"debut":"2025-05-20T14:03:01.200+02:00","fin":…|null,
-//   "pilote":"…","detail":"…","tics":1234,"etat":"en cours"|"finie"|"interrompue"}, …]},
-//   la plus récente d'abord ; une marche interrompue (programme tué) finit à son dernier commit.
+//   "pilote":"…","detail":"…","tics":1234,"etat":"en cours"|"finie"|"interrompue"[,"poste":"…"]},
+//   …]}, la plus récente d'abord ; une marche interrompue (programme tué) finit à son dernier
+//   commit ; "poste" : le poste dont la salle a enregistré la marche (absent pour les siennes).
 // GET /api/marches/ID : la même, plus "voies":[{"genre":"EA","indice":0,"nom":"…"},…] et
 //   "formules":[{"heure":"…","indice":0,"texte":"x"},…] (celles du départ, puis chaque changement).
 // GET /api/marches/ID/historique.csv : toute la marche jusqu'au dernier tic présent à la demande,

@@ -5,15 +5,20 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <variant>
 
 #include "common/HeureLocale.h"
+#include "common/NomPoste.h"
 #include "enregistrement/Schema.h"
 #include "web/Borne.h"
 #include "web/Documents.h"
+#include "web/FluxSalle.h"
 #include "web/Http.h"
 #include "web/Jeton.h"
 #include "web/Marches.h"
 #include "web/Page.h"
+#include "web/Postes.h"
+#include "web/TableauSalle.h"
 
 namespace web {
 
@@ -117,14 +122,50 @@ TReponse LisMarches(TLecteur& lecteur, const std::string& base, std::string_view
   return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
 }
 
+// Nom du tableau de la salle : « lumo-salle-20250520-140301.csv », heure locale de T0.
+std::string NomTableauSalle(int64_t de) {
+  const std::time_t t = static_cast<std::time_t>(de / 1'000'000);
+  std::tm local{};
+  common::HeureLocale(t, local);
+  char nom[64];
+  std::strftime(nom, sizeof nom, "lumo-salle-%Y%m%d-%H%M%S.csv", &local);
+  return nom;
+}
+
+// Réponse de /api/salle.csv, dans un fil de lecture : le fichier lu (ou refusé) avant l'en-tête.
+TReponse LisSalle(TLecteur& lecteur, const std::string& base, const TGrilleSalle& grille, bool tete, bool garde) {
+  try {
+    lecteur.Lecture();
+    TReponse reponse;
+    reponse.garde = garde;
+    reponse.texte = Entete(200, "text/csv; charset=utf-8", std::nullopt,
+                           "Content-Disposition: attachment; filename=\"" + NomTableauSalle(grille.de) + "\"\r\n",
+                           garde);
+    if (!tete) reponse.tableau = std::make_unique<TTableauSalle>(base, grille);
+    return reponse;
+  } catch (const enregistrement::TSchemaPlusRecent& e) {
+    lecteur.Oublie();
+    return Fixe(409, kTexte, std::string("Enregistrements illisibles : ") + e.what() + ".\n", tete, garde);
+  } catch (const enregistrement::TErreurSqlite& e) {
+    lecteur.Oublie();
+    if ((e.code & 0xFF) == 14 /* SQLITE_CANTOPEN : pas encore de fichier */)
+      return Fixe(404, kTexte, "Aucun enregistrement.\n", tete, garde);
+    return Fixe(503, kTexte, "Enregistrements illisibles pour l'instant.\n", tete, garde);
+  }
+}
+
 }  // namespace
 
 TRoutes::TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax,
                  std::string enregistrements)
-    : historique_(historique),
+    // Sans possession : l'historique de la vue en direct survit au serveur.
+    : historique_(std::shared_ptr<const historique::THistorique>(), &historique),
       jeton_(std::move(jeton)),
       fluxMax_(fluxMax),
       enregistrements_(std::move(enregistrements)) {}
+
+TRoutes::TRoutes(const salle::TSalle& salle, std::string jeton, std::size_t fluxMax, std::string enregistrements)
+    : salle_(&salle), jeton_(std::move(jeton)), fluxMax_(fluxMax), enregistrements_(std::move(enregistrements)) {}
 
 TReponse TRoutes::Refus(int statut, std::string_view texte) {
   return Fixe(statut, kTexte, std::string(texte), false, false);
@@ -140,29 +181,47 @@ TReponse TRoutes::Reponds(const TRequete& requete) {
     return Fixe(405, kTexte, "Lecture seule.\n", false, garde, "Allow: GET, HEAD\r\n");
 
   const std::string_view chemin = CheminCible(requete.cible);
+  // « / » : la vue en direct ; en mode salle, la page « Salle », ou la vue d'un poste (?poste=).
+  const std::string_view accueil =
+      salle_ != nullptr && !Parametre(requete.cible, "poste").has_value() ? "salle.html" : "index.html";
   for (const TFichierPage& fichier : FichiersPage()) {
-    if (chemin != (fichier.nom == "index.html" ? std::string("/") : "/" + std::string(fichier.nom))) continue;
+    if (chemin != (fichier.nom == accueil ? std::string("/") : "/" + std::string(fichier.nom))) continue;
     std::string contenu(fichier.contenu);
     for (std::size_t p; (p = contenu.find(kMarqueJeton)) != std::string::npos;)
       contenu.replace(p, kMarqueJeton.size(), jeton_);
     return Fixe(200, fichier.type, std::move(contenu), tete, garde, kPolitique);
   }
-  if (chemin == "/api/voies") {
-    const historique::TLot dernier = historique_.Dernier(true);
-    return Fixe(200, "application/json; charset=utf-8",
-                JsonVoies(*dernier.description, dernier.marche, historique_.Capacite(), dernier), tete, garde);
+  if (salle_ != nullptr) {
+    if (std::optional<TReponse> reponse = Salle(requete, chemin, tete, garde)) return std::move(*reponse);
   }
-  if (chemin == "/api/flux") return Flux(requete, tete, garde);
-  if (chemin == "/api/historique.csv") {
+  if (historique_ && chemin == "/api/voies") {
+    const historique::TLot dernier = historique_->Dernier(true);
+    return Fixe(200, "application/json; charset=utf-8",
+                JsonVoies(*dernier.description, dernier.marche, historique_->Capacite(), dernier), tete, garde);
+  }
+  if (historique_ && chemin == "/api/flux") return Flux(requete, historique_, tete, garde);
+  if (historique_ && chemin == "/api/historique.csv") {
     TReponse reponse;
     reponse.garde = garde;
     reponse.texte = Entete(200, "text/csv; charset=utf-8", std::nullopt,
                            "Content-Disposition: attachment; filename=\"" + NomTableau() + "\"\r\n", garde);
-    if (!tete) reponse.tableau = std::make_unique<TTelechargement>(historique_);
+    if (!tete) reponse.tableau = std::make_unique<TTelechargement>(*historique_);
     return reponse;
   }
   if (chemin == "/api/marches" || chemin.starts_with("/api/marches/"))
     return Marches(requete, chemin, tete, garde);
+  if (chemin == "/api/salle.csv") {
+    if (enregistrements_.empty()) return Fixe(404, kTexte, "Aucun enregistrement.\n", tete, garde);
+    const auto grille = LitGrille(Parametre(requete.cible, "de"), Parametre(requete.cible, "a"),
+                                  Parametre(requete.cible, "pas"));
+    if (const auto* refus = std::get_if<std::string>(&grille)) return Fixe(400, kTexte, *refus, tete, garde);
+    TReponse reponse = Fixe(503, kTexte, "Trop de lectures des enregistrements en attente.\n", tete, garde,
+                            "Retry-After: 1\r\n");
+    reponse.lecture = [g = std::get<TGrilleSalle>(grille), tete, garde, base = enregistrements_](TLecteur& lecteur) {
+      return LisSalle(lecteur, base, g, tete, garde);
+    };
+    return reponse;
+  }
   return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
 }
 
@@ -178,23 +237,77 @@ TReponse TRoutes::Marches(const TRequete& requete, std::string_view chemin, bool
   return reponse;
 }
 
-TReponse TRoutes::Flux(const TRequete& requete, bool tete, bool garde) {
+bool TRoutes::PrendsPlace() {
+  if (flux_.fetch_add(1) < fluxMax_) return true;
+  flux_.fetch_sub(1);
+  return false;
+}
+
+TReponse TRoutes::Flux(const TRequete& requete, std::shared_ptr<const historique::THistorique> historique,
+                       bool tete, bool garde) {
   if (tete) return Fixe(200, "text/event-stream", "", true, garde);
-  if (flux_.fetch_add(1) >= fluxMax_) {
-    flux_.fetch_sub(1);
+  if (!PrendsPlace())
     return Fixe(503, kTexte, "Trop de clients suivent déjà le flux.\n", false, garde, "Retry-After: 10\r\n");
-  }
   // Point de départ fixé ici, avant toute réponse : un tic qui suit la réponse est envoyé.
   // Une reconnexion du navigateur (Last-Event-ID) reprend où il en était, même si l'adresse
   // demandait tout l'historique.
   std::optional<uint64_t> depuis = Numero(requete.dernierId);
   if (!depuis) depuis = Numero(Parametre(requete.cible, "depuis").value_or(""));
-  const uint64_t apres = depuis ? *depuis : historique_.Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
+  const uint64_t apres = depuis ? *depuis : historique->Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
   TReponse reponse;
   reponse.garde = false;  // un flux ne finit qu'à la fermeture
   reponse.texte = Entete(200, "text/event-stream", std::nullopt, "X-Accel-Buffering: no\r\n", false);
-  reponse.flux = std::make_unique<TFlux>(historique_, apres, flux_);
+  reponse.flux = std::make_unique<TFlux>(std::move(historique), apres, flux_);
   return reponse;
+}
+
+// Routes du mode salle ; rien pour une autre route. Celles de la vue en direct n'y sont pas.
+std::optional<TReponse> TRoutes::Salle(const TRequete& requete, std::string_view chemin, bool tete, bool garde) {
+  constexpr std::string_view kJson = "application/json; charset=utf-8";
+  if (chemin == "/api/voies" || chemin == "/api/flux" || chemin == "/api/historique.csv")
+    return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
+  if (chemin == "/api/postes") return Fixe(200, kJson, JsonPostes(*salle_), tete, garde);
+  if (chemin == "/api/salle/flux") {
+    if (tete) return Fixe(200, "text/event-stream", "", true, garde);
+    if (!PrendsPlace())
+      return Fixe(503, kTexte, "Trop de clients suivent déjà le flux.\n", false, garde, "Retry-After: 10\r\n");
+    TReponse reponse;
+    reponse.garde = false;
+    reponse.texte = Entete(200, "text/event-stream", std::nullopt, "X-Accel-Buffering: no\r\n", false);
+    reponse.flux = std::make_unique<TFluxSalle>(*salle_, flux_);
+    return reponse;
+  }
+  constexpr std::string_view kPostes = "/api/postes/";
+  if (!chemin.starts_with(kPostes)) return std::nullopt;
+  // « /api/postes/NOM/voies|flux|releves », NOM encodé en %XX.
+  const std::string_view reste = chemin.substr(kPostes.size());
+  const std::size_t barre = reste.find('/');
+  const std::optional<std::string> nom =
+      barre == std::string_view::npos ? std::nullopt : DecodeSegment(reste.substr(0, barre));
+  std::shared_ptr<const historique::THistorique> historique;
+  if (nom && !common::RefusPoste(*nom)) historique = salle_->Historique(*nom);
+  if (!historique) return Fixe(404, kTexte, "Poste inconnu.\n", tete, garde);
+  const std::string_view suite = reste.substr(barre);
+  if (suite == "/voies") {
+    const historique::TLot dernier = historique->Dernier(true);
+    return Fixe(200, kJson, JsonVoies(*dernier.description, dernier.marche, historique->Capacite(), dernier), tete,
+                garde);
+  }
+  if (suite == "/flux") return Flux(requete, std::move(historique), tete, garde);
+  if (suite == "/releves") {
+    const std::optional<uint64_t> n = Numero(Parametre(requete.cible, "n").value_or("300"));
+    const std::size_t voulus = n ? static_cast<std::size_t>(std::min<uint64_t>(*n, historique->Capacite())) : 300;
+    const uint64_t dernier = historique->Copie(std::numeric_limits<uint64_t>::max(), 0).dernier;
+    const historique::TLot lot = historique->Copie(dernier > voulus ? dernier - voulus : 0, voulus, true);
+    // La marche du poste (celle de /api/postes), que l'historique garde dans sa description.
+    std::string s = "{\"marche\":" + std::to_string(static_cast<int64_t>(lot.description->chargement)) + ",\"releves\":[";
+    for (std::size_t k = 0; k < lot.entrees.size(); ++k) {
+      if (k > 0) s += ',';
+      s += JsonReleve(lot.entrees[k]);
+    }
+    return Fixe(200, kJson, s + "]}", tete, garde);
+  }
+  return Fixe(404, kTexte, "Introuvable.\n", tete, garde);
 }
 
 }  // namespace web

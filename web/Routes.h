@@ -5,6 +5,17 @@
 //                         « ?depuis=N », rejoue d'abord les relevés gardés après N ; sans eux le
 //                         flux part du tic suivant. Au-delà du nombre de flux permis : 503.
 //   /api/historique.csv   l'historique de la marche en cours (TableauCsv.h), en pièce jointe
+// En mode salle (TRoutes sur une salle), les trois routes ci-dessus n'existent pas ; à leur place :
+//   /                     la page « Salle » (salle.html) ; avec « ?poste=NOM », la vue en direct
+//                         (index.html) de ce poste, et ses marches enregistrées
+//   /api/postes           les postes de la salle (Postes.h)
+//   /api/postes/NOM/voies, /api/postes/NOM/flux   les mêmes documents que /api/voies et
+//                         /api/flux, sur l'historique du poste ; NOM encodé en %XX, 404 s'il
+//                         est inconnu ou mal encodé
+//   /api/postes/NOM/releves?n=K   les K derniers relevés gardés du poste (300 sans n) :
+//                         {"marche":7,"releves":[<relevé>, …]} (la marche du poste, comme dans
+//                         /api/postes), de quoi amorcer une courbe
+//   /api/salle/flux       Server-Sent Events de la salle (FluxSalle.h), comptés avec les autres flux
 //   /api/marches…         les marches enregistrées (Marches.h), lues par un fil de lecture
 //                         (Lectures.h) ; 404 sans enregistrement, 409 pour un fichier d'un Lumo
 //                         plus récent, 503 avec Retry-After quand les lectures attendues
@@ -17,10 +28,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "historique/Historique.h"
+#include "salle/Salle.h"
 #include "web/Flux.h"
 #include "web/Lectures.h"
 #include "web/Telechargement.h"
@@ -37,7 +50,7 @@ struct TRequete {
 
 struct TReponse {
   std::string texte;  // en-tête, et tout le corps d'une réponse fixe
-  std::unique_ptr<TFlux> flux;                // suite en flux SSE, en morceaux
+  std::unique_ptr<TFluxSse> flux;             // suite en flux SSE, en morceaux
   std::unique_ptr<TTableau> tableau;          // suite en tableau CSV, en morceaux
   // La réponse est à lire dans les enregistrements : la connexion confie ce travail à un fil
   // de lecture, qui rend la vraie réponse ; `texte` est alors le refus (503) à envoyer si
@@ -51,6 +64,8 @@ class TRoutes {
   // enregistrements : la base des marches enregistrées ; vide sans enregistrement.
   TRoutes(const historique::THistorique& historique, std::string jeton, std::size_t fluxMax,
           std::string enregistrements = {});
+  // Mode salle : la salle survit aux routes.
+  TRoutes(const salle::TSalle& salle, std::string jeton, std::size_t fluxMax, std::string enregistrements = {});
 
   TReponse Reponds(const TRequete& requete);
   // Refus d'une requête illisible ou trop grosse, avant le jeton ; la connexion se ferme.
@@ -60,10 +75,14 @@ class TRoutes {
   std::size_t Flux() const { return flux_; }  // flux SSE servis en ce moment
 
  private:
-  TReponse Flux(const TRequete& requete, bool tete, bool garde);
+  TReponse Flux(const TRequete& requete, std::shared_ptr<const historique::THistorique> historique, bool tete,
+               bool garde);
   TReponse Marches(const TRequete& requete, std::string_view chemin, bool tete, bool garde);
+  std::optional<TReponse> Salle(const TRequete& requete, std::string_view chemin, bool tete, bool garde);
+  bool PrendsPlace();  // une place de flux, ou faux au-delà de fluxMax
 
-  const historique::THistorique& historique_;
+  std::shared_ptr<const historique::THistorique> historique_;  // nul en mode salle
+  const salle::TSalle* salle_ = nullptr;
   const std::string jeton_;
   const std::size_t fluxMax_;
   const std::string enregistrements_;

@@ -56,9 +56,10 @@ std::size_t ConnexionsPermises(std::size_t voulues) {
 }
 
 struct TServeur::TEtat {
-  TEtat(historique::THistorique& h, const TLimites& l, const std::string& enregistrements)
+  template <class Source>  // l'historique de la vue en direct, ou la salle
+  TEtat(Source& source, const TLimites& l, const std::string& enregistrements)
       : limites(l),
-        routes(h, NouveauJeton(), l.clientsFlux, enregistrements),
+        routes(source, NouveauJeton(), l.clientsFlux, enregistrements),
         admission(ConnexionsPermises(l.connexions), l.parAdresse),
         commun{limites, routes, admission, nullptr, {}} {
     if (!enregistrements.empty()) {
@@ -144,13 +145,16 @@ void TServeur::TEtat::Tourne() {
 }
 
 TServeur::TServeur(historique::THistorique& historique, TLimites limites)
-    : historique_(historique), limites_(limites) {}
+    : historique_(&historique), limites_(limites) {}
+
+TServeur::TServeur(salle::TSalle& salle, TLimites limites) : salle_(&salle), limites_(limites) {}
 
 TServeur::~TServeur() { Arrete(); }
 
 std::optional<std::string> TServeur::Demarre(int port, bool partage) {
   if (etat_) return etat_->adresse;
-  auto etat = std::make_unique<TEtat>(historique_, limites_, enregistrements_);
+  auto etat = salle_ != nullptr ? std::make_unique<TEtat>(*salle_, limites_, enregistrements_)
+                                : std::make_unique<TEtat>(*historique_, limites_, enregistrements_);
   const tcp::endpoint point(asio::ip::make_address_v4(partage ? "0.0.0.0" : "127.0.0.1"),
                             static_cast<unsigned short>(port));
   error_code erreur;
@@ -171,7 +175,9 @@ std::optional<std::string> TServeur::Demarre(int port, bool partage) {
   etat->port = etat->ecoute.local_endpoint().port();
   etat->adresse = "http://127.0.0.1:" + std::to_string(etat->port) + "/?jeton=" + etat->routes.Jeton();
   TEtat* e = etat.get();
-  e->relais = std::make_unique<TRelais>(historique_, [e] { asio::post(e->contexte, [e] { e->ReveilleFlux(); }); });
+  auto reveil = [e] { asio::post(e->contexte, [e] { e->ReveilleFlux(); }); };
+  e->relais = salle_ != nullptr ? std::make_unique<TRelais>(*salle_, reveil)
+                                : std::make_unique<TRelais>(*historique_, reveil);
   e->Accepte();
   e->fil = std::thread([e] { e->Tourne(); });
   etat_ = std::move(etat);

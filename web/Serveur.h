@@ -13,6 +13,14 @@
 // Attaché après un chargement, ObserveVoies reçoit aussitôt les voies en vigueur. L'historique
 // doit survivre au serveur et aux observateurs (déclaré avant eux, ou observateurs détachés).
 //
+// Mode salle (lumo-salle, sans fenêtre) : le serveur construit sur une salle::TSalle, qui lui
+// survit, sert la page « Salle » et les routes de ses postes (Routes.h) au lieu de la vue en
+// direct ; un seul relais attend la génération de la salle pour tous les postes.
+//   salle::TSalle salle(reglages, observateur);   // nourrie par l'abonné MQTT
+//   web::TServeur serveur(salle);
+//   serveur.FixeEnregistrements(base);            // les marches de la salle, s'il y en a
+//   serveur.Demarre(port, partage);
+//
 // Routes et réponses : Routes.h ; bornes : Limites.h.
 //
 // Fils : un seul fil sert toutes les connexions (Asio, rien de bloquant : Connexion.h), et
@@ -29,6 +37,7 @@
 #include <string>
 
 #include "historique/Historique.h"
+#include "salle/Salle.h"
 #include "web/Limites.h"
 
 namespace web {
@@ -36,6 +45,7 @@ namespace web {
 class TServeur {
  public:
   explicit TServeur(historique::THistorique& historique, TLimites limites = {});
+  explicit TServeur(salle::TSalle& salle, TLimites limites = {});  // mode salle
   ~TServeur();
   TServeur(const TServeur&) = delete;
   TServeur& operator=(const TServeur&) = delete;
@@ -61,7 +71,8 @@ class TServeur {
  private:
   struct TEtat;  // contexte Asio, écoute, connexions, relais
 
-  historique::THistorique& historique_;
+  historique::THistorique* historique_ = nullptr;  // l'un ou l'autre
+  salle::TSalle* salle_ = nullptr;
   TLimites limites_;
   std::string enregistrements_;
   std::unique_ptr<TEtat> etat_;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Abonne.h"
+#include "Courtier.h"
 #include "enregistrement/Enregistrement.h"
 #include "enregistrement/Lecture.h"
 #include "monitor/Panneau.h"
@@ -45,17 +46,8 @@ using essai::TMessage;
 
 std::string Courtier(const char* nom) { return std::string(LUMO_DOSSIER_POSTES) + "/" + nom; }
 
-void Script(const std::string& commande) {
-  const std::string ligne = std::string("bash ") + LUMO_COURTIER_SH + " " + commande;
-  ASSERT_EQ(std::system(ligne.c_str()), 0) << ligne;
-}
-
-int Port() {
-  std::ifstream fichier(Courtier("port"));
-  int port = 0;
-  fichier >> port;
-  return port;
-}
+void Script(const std::string& commande) { essai::Script(LUMO_COURTIER_SH, commande); }
+int Port() { return essai::PortCourtier(LUMO_DOSSIER_POSTES); }
 
 std::string Lis(const std::string& chemin) {
   std::ifstream f(chemin);

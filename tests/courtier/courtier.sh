@@ -8,9 +8,10 @@
 #     libre de 127.0.0.1, écrit dans <dossier>/port quand il est prêt ;
 #   courtier.sh demarre <mosquitto> <dossier> identifies : de même, sans client anonyme : un
 #     fichier de mots de passe (postes banc-1 à banc-5, mot de passe « mdp-<poste> » ;
-#     « enseignant », « mdp-enseignant ») et des règles d'accès (chaque poste écrit sous son nom
-#     et lit ses consignes ; l'enseignant lit tout et donne les consignes), sessions gardées sur
-#     disque d'un démarrage à l'autre ;
+#     « enseignant », « mdp-enseignant » ; « intrus », « mdp-intrus ») et des règles d'accès
+#     (chaque poste écrit sous son nom et lit ses consignes ; l'enseignant lit tout et donne les
+#     consignes ; l'intrus peut tout écrire sous lumo/, comme un poste qui ment), sessions
+#     gardées sur disque d'un démarrage à l'autre ;
 #   courtier.sh relance <dossier> : redémarre le courtier arrêté, même port, même réglage ;
 #   courtier.sh motdepasse <dossier> <utilisateur> <mot de passe> : le change, et le courtier
 #     relit ses mots de passe (SIGHUP) ;
@@ -70,7 +71,7 @@ PortLibre() {
 Identifies() {
   local d=$1 poste
   : >"$d/mots-de-passe"
-  for poste in banc-1 banc-2 banc-3 banc-4 banc-5 enseignant; do
+  for poste in banc-1 banc-2 banc-3 banc-4 banc-5 enseignant intrus; do
     mosquitto_passwd -b "$d/mots-de-passe" "$poste" "mdp-$poste"
   done
   cat >"$d/acces" <<EOF
@@ -81,6 +82,8 @@ pattern read lumo/%u/consigne/#
 user enseignant
 topic read lumo/#
 topic write lumo/+/consigne/#
+user intrus
+topic write lumo/#
 EOF
   cat <<EOF
 allow_anonymous false

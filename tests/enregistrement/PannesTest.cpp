@@ -1,6 +1,7 @@
 // Pannes réelles pendant l'enregistrement, dans des processus enfants : programme tué
 // (kill -9), dossier en lecture seule, disque plein. Le panneau continue, un message une fois,
-// et l'enregistrement reprend de lui-même sans perdre ce que la file a gardé.
+// et l'enregistrement reprend de lui-même sans perdre ce que la file a gardé ; celui de la
+// salle (TEnregistreurSalle) de même, avec les mêmes messages.
 #include "support/Plateforme.h"
 
 #if LUMO_ESSAIS_POSIX
@@ -24,6 +25,7 @@
 #include "Marches.h"
 #include "enregistrement/Enregistreur.h"
 #include "enregistrement/Lecture.h"
+#include "enregistrement/Salle.h"
 #include "support/DossierTemporaire.h"
 #include "support/PlaceDisque.h"
 #include "support/Utilisateurs.h"
@@ -32,6 +34,7 @@ namespace {
 
 using enregistrement::TBilan;
 using enregistrement::TEnregistreur;
+using enregistrement::TEnregistreurSalle;
 using essais::Description;
 using essais::Releve;
 using essais::THorlogeEssai;
@@ -117,15 +120,24 @@ TReglages ReglagesPanne(const std::string& chemin, const std::shared_ptr<THorlog
   return r;
 }
 
-void ReprendApresLaPanne(TEnregistreur& e, THorlogeEssai& horloge, const std::function<void()>& repare,
+// Le poste et la salle (un poste, une marche, ses tics numérotés) nourris de même.
+void Decris(TEnregistreur& e) { e.Decris(Description(1)); }
+void Ajoute(TEnregistreur& e, int n) { e.Ajoute(Releve(n)); }
+void Decris(TEnregistreurSalle& e) {
+  e.Decris({"banc-1", 7, Description(1), std::chrono::system_clock::now()});
+}
+void Ajoute(TEnregistreurSalle& e, int n) { e.Ajoute({"banc-1", 7, static_cast<uint64_t>(n), Releve(n)}); }
+
+template <class TEnregistreurEssai>
+void ReprendApresLaPanne(TEnregistreurEssai& e, THorlogeEssai& horloge, const std::function<void()>& repare,
                          const std::string& base) {
-  e.Decris(Description(1));
-  for (int n = 1; n <= 5; ++n) e.Ajoute(Releve(n));
+  Decris(e);
+  for (int n = 1; n <= 5; ++n) Ajoute(e, n);
   e.Vide();
   const std::optional<std::string> premier = e.Message();
   const uint64_t essais = e.Bilan().essais;
   for (int n = 6; n <= 10; ++n) {
-    e.Ajoute(Releve(n));
+    Ajoute(e, n);
     horloge.Avance(TReglages().reprise);
     e.Vide();
   }
@@ -134,7 +146,7 @@ void ReprendApresLaPanne(TEnregistreur& e, THorlogeEssai& horloge, const std::fu
   repare();
   horloge.Avance(TReglages().reprise);
   e.Vide();
-  e.Ajoute(Releve(11));
+  Ajoute(e, 11);
   e.Vide();
   const std::optional<std::string> repris = e.Message();
   std::fprintf(stderr, "message=%s|second=%d|tics=%lld|repris=%s|essais=%llu\n", premier ? premier->c_str() : "aucun",
@@ -143,7 +155,9 @@ void ReprendApresLaPanne(TEnregistreur& e, THorlogeEssai& horloge, const std::fu
   std::exit(0);
 }
 
-TEST(Pannes, DossierEnLectureSeuleUnMessagePuisLaReprise) {
+// Le poste, puis la salle.
+template <class TEnregistreurEssai>
+void DossierEnLectureSeule() {
   support::DossierTemporaire dossier;
   const std::string sous = dossier.Chemin("lecture-seule");
   ASSERT_EQ(::mkdir(sous.c_str(), 0555), 0);
@@ -154,7 +168,7 @@ TEST(Pannes, DossierEnLectureSeuleUnMessagePuisLaReprise) {
       {
         if (support::EnRoot()) support::DevientUtilisateur(support::kNobody, support::kNogroup);
         const auto horloge = THorlogeEssai::Cree();
-        TEnregistreur e(ReglagesPanne(sous + "/enregistrements.sqlite", horloge));
+        TEnregistreurEssai e(ReglagesPanne(sous + "/enregistrements.sqlite", horloge));
         ReprendApresLaPanne(e, *horloge, [&] { ::chmod(sous.c_str(), 0755); }, e.Chemin());
       },
       ::testing::ExitedWithCode(0),
@@ -162,7 +176,13 @@ TEST(Pannes, DossierEnLectureSeuleUnMessagePuisLaReprise) {
       "\\(.*lecture-seule/enregistrements.sqlite\\).*\\|second=0\\|tics=11\\|repris=aucun\\|essais=5");
 }
 
-TEST(Pannes, DisquePleinUnMessagePuisLaReprise) {
+TEST(Pannes, DossierEnLectureSeuleUnMessagePuisLaReprise) {
+  DossierEnLectureSeule<TEnregistreur>();
+  DossierEnLectureSeule<TEnregistreurSalle>();
+}
+
+template <class TEnregistreurEssai>
+void DisquePlein() {
   support::DossierTemporaire dossier;
   const std::string base = dossier.Chemin("enregistrements.sqlite");
   EXPECT_EXIT(
@@ -170,7 +190,7 @@ TEST(Pannes, DisquePleinUnMessagePuisLaReprise) {
         const auto horloge = THorlogeEssai::Cree();
         TReglages r = ReglagesPanne(base, horloge);
         r.fileMax = 8;  // la file n'en garde que huit : les plus anciens partent, et c'est dit
-        TEnregistreur e(r);
+        TEnregistreurEssai e(r);
         // Plus un octet de plus dans aucun fichier : la base, son journal.
         support::SansPlaceDansLesFichiers();
         ReprendApresLaPanne(e, *horloge, support::PlaceRendue, base);
@@ -178,6 +198,11 @@ TEST(Pannes, DisquePleinUnMessagePuisLaReprise) {
       ::testing::ExitedWithCode(0),
       "message=Enregistrement suspendu : disque plein .*\\|second=0\\|tics=9\\|"
       "repris=L'enregistrement a repris ; 2 tics de la panne n'ont pu être gardés.\\|essais=5");
+}
+
+TEST(Pannes, DisquePleinUnMessagePuisLaReprise) {
+  DisquePlein<TEnregistreur>();
+  DisquePlein<TEnregistreurSalle>();
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // colonne et bit pour bit, celui que donne la définition tic par tic (calculée ici à part) ;
 // chaque résumé écrit est celui de ses tics ; une reprise au milieu d'un bloc n'en écrit aucun
 // de données partielles, et la construction comble ses trous ; un fichier des versions 1 et 2
-// est résumé en fond pendant que l'enregistrement continue, son aperçu inchangé.
+// est résumé en fond pendant que l'enregistrement continue, son aperçu inchangé ; une marche
+// de la salle, à trous, se dessine juste avant et après la construction de ses résumés.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Requetes.h"
 #include "enregistrement/Resume.h"
+#include "enregistrement/Salle.h"
 #include "enregistrement/Schema.h"
 #include "enregistrement/Sqlite.h"
 #include "support/DossierTemporaire.h"
@@ -301,6 +303,64 @@ TEST(Resumes, UneRepriseAuMilieuDUnBlocLaisseUnTrouQueLaConstructionComble) {
   ExpectApercusJustes(chemin, marche, kDernier);
 }
 
+// Une marche de la salle : des numéros manquent (relevés perdus en route), ses tics arrivent à
+// rebours par paquets, et ses résumés ne viennent que de la construction. L'aperçu est celui de
+// la définition avant qu'elle ne la marque, puis avec les résumés de tous ses blocs complets.
+TEST(Resumes, UneMarcheDeLaSalleATrousSeDessineJuste) {
+  support::DossierTemporaire dossier;
+  const std::string chemin = dossier.Chemin("salle.sqlite");
+  constexpr int64_t kDernier = 6000;
+  const auto manque = [](int64_t n) { return (n >= 700 && n < 1300) || (n > 4000 && n % 37 == 0); };
+  enregistrement::TReglages reglages;
+  reglages.chemin = chemin;
+  {
+    enregistrement::TEnregistreurSalle e(reglages);
+    e.Decris({"banc-1", 1, Description("x"), enregistrement::Instant(Instant(1))});
+    for (int64_t bout = kDernier; bout > 0; bout -= 500) {
+      for (int64_t n = std::max<int64_t>(1, bout - 499); n <= bout; ++n)
+        if (!manque(n)) e.Ajoute({"banc-1", 1, static_cast<uint64_t>(n), Releve(n)});
+      e.Vide();
+    }
+  }
+  int64_t marche = 0;
+  {
+    TLecture lecture(chemin);
+    ASSERT_EQ(lecture.Marches().size(), 1u);
+    marche = lecture.Marches()[0].id;
+    EXPECT_EQ(lecture.DernierNumero(marche), kDernier);
+    // Pas marquée : la construction lancée à l'ouverture a pu en écrire des blocs, pas tous.
+    EXPECT_EQ(Resumee(lecture.Base(), marche), 0);
+  }
+  ExpectApercusJustes(chemin, marche, kDernier);
+
+  {
+    enregistrement::TEnregistreurSalle e(reglages);
+    e.Vide();
+    e.AttendsResumes();
+  }
+  TBase base(chemin, TBase::TMode::LectureSeule);
+  EXPECT_EQ(Resumee(base, marche), 1);
+  for (int niveau = 1; niveau <= 2; ++niveau) {
+    SCOPED_TRACE(niveau);
+    const int64_t taille = enregistrement::TailleBloc(niveau);
+    std::vector<int64_t> attendus, vus;
+    for (int64_t b = 0; (b + 1) * taille <= kDernier; ++b) {
+      bool complet = true;
+      for (int64_t n = b * taille + 1; n <= (b + 1) * taille; ++n) complet = complet && !manque(n);
+      if (complet) attendus.push_back(b);
+    }
+    TRequete r(base, "SELECT bloc, tics FROM resumes WHERE marche = ? AND niveau = ? ORDER BY bloc");
+    r.Lie(1, marche).Lie(2, int64_t{niveau});
+    while (r.Pas()) {
+      vus.push_back(r.Entier(0));
+      EXPECT_EQ(r.Entier(1), taille);
+    }
+    EXPECT_FALSE(attendus.empty());
+    EXPECT_EQ(vus, attendus);
+  }
+  ExpectApercusJustes(chemin, marche, kDernier);
+}
+
 std::string Fichier(const std::string& chemin) {
   std::ifstream f(chemin, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -313,7 +373,9 @@ void EcritV2(const std::string& chemin, int64_t tics) {
   enregistrement::TEcrivain e;
   Ecrit(base, e, 1, tics);
   e.Finit(base, Instant(tics));
-  base.Execute("DROP TABLE resumes; ALTER TABLE marches DROP COLUMN resumee; PRAGMA user_version = 2");
+  base.Execute(
+      "DROP INDEX marches_poste; ALTER TABLE marches DROP COLUMN poste; ALTER TABLE marches DROP COLUMN marche_poste; "
+      "DROP TABLE resumes; ALTER TABLE marches DROP COLUMN resumee; PRAGMA user_version = 2");
 }
 
 std::vector<TApercu> Apercus(const std::string& chemin, int64_t dernier) {

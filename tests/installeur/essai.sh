@@ -46,7 +46,7 @@ cle='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumo'$bits
 echo "== [${SECONDS} s] installation"
 "$wine" "$setup" /S
 "$serveur" -w
-for f in lumo.exe lumo-pilote.exe lumo-marches.exe LISEZMOI.md desinstaller.exe pilotes/simulateur.dll; do
+for f in lumo.exe lumo-pilote.exe lumo-marches.exe lumo-salle.exe LISEZMOI.md desinstaller.exe pilotes/simulateur.dll; do
   [ -f "$installe/$f" ] || { echo "échec : $installe/$f absent"; exit 1; }
 done
 raccourci=$(find "$utilisateurs" -name "$raccourci_nom" | head -1)
@@ -57,6 +57,9 @@ strings -el "$raccourci" | grep -q "Lumo $bits bits\\\\pilotes\$" \
 "$wine" reg query "$cle" /v UninstallString >/dev/null 2>&1 \
   || { echo "échec : clé de désinstallation $cle absente"; exit 1; }
 echo "installé dans $installe"
+# lumo-salle.exe installé répond (console).
+"$wine" "$installe/lumo-salle.exe" --aide 2>/dev/null | grep -q -- '--mqtt=URL' \
+  || { echo "échec : lumo-salle.exe installé ne donne pas son aide"; exit 1; }
 
 echo "== [${SECONDS} s] lancement du lumo.exe installé, dans son dossier des pilotes"
 pilotes_win=$("$wine" winepath -w "$installe/pilotes" 2>/dev/null | tr -d '\r')

@@ -33,11 +33,11 @@ TEST(Sujets, NomsDePosteEtPrefixes) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    EXPECT_EQ(!mqtt::RefusPoste(c.nom).has_value(), c.poste) << mqtt::RefusPoste(c.nom).value_or("");
-    EXPECT_EQ(!mqtt::RefusPrefixe(c.nom).has_value(), c.prefixe) << mqtt::RefusPrefixe(c.nom).value_or("");
+    EXPECT_EQ(!common::RefusPoste(c.nom).has_value(), c.poste) << common::RefusPoste(c.nom).value_or("");
+    EXPECT_EQ(!common::RefusPrefixe(c.nom).has_value(), c.prefixe) << common::RefusPrefixe(c.nom).value_or("");
   }
-  EXPECT_EQ(mqtt::RefusPoste("a/b"), "le nom de poste ne peut contenir « / »");
-  EXPECT_EQ(mqtt::RefusPoste("a+b"), "le nom de poste ne peut contenir « + »");
+  EXPECT_EQ(common::RefusPoste("a/b"), "le nom de poste ne peut contenir « / »");
+  EXPECT_EQ(common::RefusPoste("a+b"), "le nom de poste ne peut contenir « + »");
 }
 
 TEST(Sujets, ChaqueSujetDuPosteEtLesConsignesLues) {

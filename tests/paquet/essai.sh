@@ -2,7 +2,7 @@
 # Paquet Debian de Lumo : construit par CPack, vérifié par lintian (aucune erreur), par
 # desktop-file-validate et appstreamcli, installé dans une racine jetable (dpkg -x), lancé hors
 # écran depuis le dossier personnel avec le simulateur installé, ses courbes lues par l'API,
-# puis enlevé. Ne dit « réussi » que si tout cela a eu lieu.
+# ses marches relues par lumo-marches, lumo-salle et son service présents, puis enlevé. Ne dit « réussi » que si tout cela a eu lieu.
 # Usage : essai.sh <arbre de construction>
 set -euo pipefail
 arbre=$(cd "$1" && pwd)
@@ -100,6 +100,15 @@ grep -q 'simulateur\.so$' <<<"$liste" || echec "marche du simulateur absente de 
 marche=$(sed -n '2s/\t.*//p' <<<"$liste")
 "$racine/usr/bin/lumo-marches" csv "$enregistrements" "$marche" >"$travail/marche.csv" || echec "lumo-marches csv"
 [ "$(head -c 17 "$travail/marche.csv")" = $'\xEF\xBB\xBFHeure;Secondes' ] || echec "tableau de la marche $marche"
+
+# lumo-salle installé : son manuel, son service de l'utilisateur (non activé : aucun lien dans
+# le paquet) et son aide.
+[ -f "$racine/usr/share/man/man1/lumo-salle.1.gz" ] || echec "manuel de lumo-salle"
+service=$racine/usr/lib/systemd/user/lumo-salle.service
+grep -q '^ExecStart=/usr/bin/lumo-salle ' "$service" || echec "service de lumo-salle"
+[ -z "$(find "$racine" -path '*.wants*')" ] || echec "service activé par le paquet"
+"$racine/usr/bin/lumo-salle" --aide | grep -q -- '--mqtt=URL' || echec "lumo-salle --aide"
+
 rm -rf "$racine"
 [ ! -e "$racine" ] || echec "racine non enlevée"
 echo "paquet : réussi"

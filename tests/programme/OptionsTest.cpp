@@ -9,6 +9,7 @@
 namespace {
 
 using programme::LitOptions;
+using programme::LitOptionsSalle;
 using programme::TOptions;
 
 TEST(Options, ReconnuesPiloteEtErreurs) {
@@ -121,6 +122,35 @@ TEST(Options, PosteMqtt) {
   EXPECT_TRUE(o.mqtt->commandes);
   EXPECT_EQ(LitOptions({"--mqtt=mqtt://a"}).mqtt->prefixe, "lumo");
   EXPECT_FALSE(LitOptions({"--mqtt=mqtt://a"}).mqtt->commandes);
+}
+
+TEST(Options, Salle) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string erreur;
+  } cas[] = {
+      {{"--mqtt=mqtt://courtier", "--mqtt-prefixe=lycee/salle-12", "--web=8090", "--partage",
+        "--enregistrements=/srv/salle.sqlite", "--enregistrements-max=512"},
+       ""},
+      {{"--aide"}, ""},
+      {{"--web"}, "le courtier manque : --mqtt=URL"},
+      {{"--mqtt=mqtt://a", "simulateur.so"}, "la salle ne charge aucun pilote : simulateur.so"},
+      {{"--mqtt=mqtt://a", "--poste=banc-1"}, "option d'un poste, pas de la salle : --poste=banc-1"},
+      {{"--mqtt=mqtt://a", "--mqtt-commandes"}, "option d'un poste, pas de la salle : --mqtt-commandes"},
+      {{"--mqtt=mqtt://a", "--dossier-personnel"}, "option d'un poste, pas de la salle : --dossier-personnel"},
+      {{"--mqtt=mqtt://a", "--web=0"}, "port incorrect : --web=0"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.arguments.front());
+    EXPECT_EQ(LitOptionsSalle(c.arguments).erreur, c.erreur);
+  }
+  const TOptions o = LitOptionsSalle(cas[0].arguments);
+  ASSERT_TRUE(o.mqtt);
+  EXPECT_EQ(o.mqtt->prefixe, "lycee/salle-12");
+  EXPECT_EQ(o.port, 8090);
+  EXPECT_TRUE(o.partage);
+  EXPECT_EQ(o.enregistrements, "/srv/salle.sqlite");
+  EXPECT_EQ(o.enregistrementsMax, int64_t{512} << 20);
 }
 
 }  // namespace

@@ -148,6 +148,20 @@ TEST(Salle, BorneeContreLesPublieurs) {
   EXPECT_EQ(salle.Poste("p1")->dernier->numero + c.perdus, 100u) << "gardés dans l'ordre, les derniers perdus";
 }
 
+TEST(Salle, UnPosteAuDelaDeSaCadenceNePerdQueSesMessages) {
+  salle::TReglagesSalle reglages;
+  reglages.cadence = 0;  // rien ne se remplit pendant l'essai : la rafale seule compte
+  reglages.rafale = 3;
+  salle::TSalle salle(reglages);
+  for (uint64_t n = 1; n <= 5; ++n) salle.Recoit("lumo/rapide/releve", Releve(1, n, 0));
+  salle.Recoit("lumo/calme/releve", Releve(1, 1, 0));
+  salle.Vide();
+  EXPECT_EQ(salle.Poste("rapide")->compteurs.perdus, 2u);
+  EXPECT_EQ(salle.Poste("rapide")->dernier->numero, 3u) << "les premiers gardés, dans la rafale";
+  EXPECT_EQ(salle.Poste("calme")->compteurs.perdus, 0u);
+  EXPECT_EQ(salle.Poste("calme")->dernier->numero, 1u);
+}
+
 TEST(Salle, UnPosteQuiInondeNeRetardePasLesAutres) {
   TTemoin temoin;
   salle::TSalle salle({}, temoin.Observateur());

@@ -1,9 +1,10 @@
 // Vue en direct de Lumo : le flux du serveur (un événement par tic), valeurs du dernier relevé
-// et courbes sur un canevas. Le routeur (vues.js) la démarre et l'arrête avec sa vue.
+// et courbes sur un canevas. Le routeur (vues.js) la démarre et l'arrête avec sa vue. Dans une
+// salle, elle suit le poste de l'adresse (requetes.js), sans tableau de l'historique.
 "use strict";
 
 window.lumoDirect = (() => {
-  const { flux: ouvreFlux } = window.lumoRequetes;
+  const { flux: ouvreFlux, poste, racine } = window.lumoRequetes;
   const { marge, hauteurBande, cle, nomVoie, estBinaire, couleur, casesVoies, prepare, graduations, etendue, axeY,
           dansCadre, bandesBinaires } = window.lumoTrace;
 
@@ -216,7 +217,7 @@ window.lumoDirect = (() => {
   let flux = null;
   function demarre() {
     if (flux) return;
-    flux = ouvreFlux("api/flux?depuis=0");
+    flux = ouvreFlux(racine + "flux?depuis=0");
     flux.addEventListener("voies", recoitVoies);
     flux.addEventListener("message", recoitReleve);
     flux.addEventListener("open", () => {
@@ -247,6 +248,7 @@ window.lumoDirect = (() => {
     prevoitDessin(true);
   });
   elements.duree.addEventListener("change", () => prevoitDessin(true));
+  if (poste !== null) document.getElementById("telecharger").hidden = true;
   window.addEventListener("resize", () => prevoitDessin(true));
 
   return { demarre, arrete };

@@ -7,7 +7,7 @@
 "use strict";
 
 window.lumoMarches = (() => {
-  const { avecJeton, lit } = window.lumoRequetes;
+  const { avecJeton, lit, poste } = window.lumoRequetes;
   const { marge, hauteurBande, cle, estBinaire, couleur, casesVoies, prepare, etendue, axeY, dansCadre,
           bandesBinaires } = window.lumoTrace;
   // Pas des heures sous l'axe, en ms : de 0,1 s à 12 h (au-delà, des jours entiers).
@@ -58,6 +58,10 @@ window.lumoMarches = (() => {
       elements.etat.textContent = "Enregistrements indisponibles : " + erreur.message;
       return;
     }
+    // Les marches d'une salle portent leur poste : colonne montrée, et filtrée sur le poste suivi.
+    const avecPoste = liste.some((m) => m.poste !== undefined);
+    document.getElementById("colonne-poste").hidden = !avecPoste;
+    if (poste) liste = liste.filter((m) => m.poste === poste);
     const corps = elements.table.tBodies[0];
     corps.replaceChildren();
     for (const m of liste) {
@@ -67,10 +71,11 @@ window.lumoMarches = (() => {
       const cellules = [dateHeure(m.debut), m.etat === "en cours" ? "—" : dateHeure(m.fin),
                         nomFichier(m.pilote) + (m.detail ? " — " + m.detail : ""),
                         m.tics.toLocaleString("fr-FR"), m.etat];
+      if (avecPoste) cellules.unshift(m.poste === undefined ? "—" : m.poste);
       cellules.forEach((texte, k) => {
         const cellule = ligne.insertCell();
         cellule.textContent = texte;
-        if (k === 3) cellule.className = "nombre";
+        if (k === cellules.length - 2) cellule.className = "nombre";
       });
       ligne.title = m.pilote;
       ligne.addEventListener("click", () => { location.hash = "#enregistrements/" + m.id; });

@@ -1,9 +1,14 @@
 // Appels au serveur de Lumo : le jeton de l'adresse de la page accompagne chacun (lectures JSON
-// et flux d'événements), et une réponse refusée devient une erreur au texte du serveur.
+// et flux d'événements), et une réponse refusée devient une erreur au texte du serveur. Dans
+// une salle, « ?poste=NOM » fait suivre ce poste à la vue en direct (racine de ses routes) et
+// filtre les marches ; « ?poste= » (vide) ne montre que les marches de toute la salle.
 "use strict";
 
 window.lumoRequetes = (() => {
-  const jeton = new URLSearchParams(location.search).get("jeton") || "";
+  const parametres = new URLSearchParams(location.search);
+  const jeton = parametres.get("jeton") || "";
+  const poste = parametres.get("poste");  // null hors d'une salle
+  const racine = poste ? "api/postes/" + encodeURIComponent(poste) + "/" : "api/";
 
   // Chemin relatif à la page, avec le jeton.
   function avecJeton(chemin) {
@@ -29,5 +34,5 @@ window.lumoRequetes = (() => {
     return new EventSource(avecJeton(chemin));
   }
 
-  return { avecJeton, lit, flux };
+  return { avecJeton, lit, flux, poste, racine };
 })();
