@@ -44,6 +44,9 @@ class TChromium {
     if (pipe(versLui) != 0 || pipe(deLui) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      // Son groupe : « chromium » de Debian est un script dont le navigateur et ses processus
+      // sont les enfants ; tous s'arrêtent ensemble.
+      setpgid(0, 0);
       dup2(versLui[0], 3);
       dup2(deLui[1], 4);
       for (int fd : {versLui[0], versLui[1], deLui[0], deLui[1]})
@@ -70,7 +73,7 @@ class TChromium {
     if (ecrit_ >= 0) close(ecrit_);
     if (lit_ >= 0) close(lit_);
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+      kill(-pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
   }
@@ -236,7 +239,11 @@ int main() {
   std::filesystem::create_directories(dossier);
   struct TNettoie {
     std::filesystem::path d;
-    ~TNettoie() { std::filesystem::remove_all(d); }
+    ~TNettoie() {
+      // Un processus de Chromium qui finit encore peut y écrire : ce qui reste est laissé.
+      std::error_code ignore;
+      std::filesystem::remove_all(d, ignore);
+    }
   } nettoie{dossier};
 
   salle::TSalle salle{{}};
