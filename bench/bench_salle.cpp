@@ -205,8 +205,6 @@ void BM_Salle(benchmark::State& etat) {
     const double duree = std::chrono::duration<double>(Horloge::now() - debut).count();
     const double cpu = Processeur(pid) - cpu0;
     const double rss = Kio(pid, "VmRSS"), pic = Kio(pid, "VmHWM");
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // le dernier commit (une seconde)
-    const uintmax_t octets = Octets(fichier) - octets0;
     fin = true;
     for (mosquitto* m : postes) {
       mosquitto_disconnect(m);
@@ -217,6 +215,8 @@ void BM_Salle(benchmark::State& etat) {
     int statut = 0;
     waitpid(pid, &statut, 0);
     close(tube[0]);
+    // Le fichier fermé : le journal WAL reversé dans la base, sa taille est celle qui reste.
+    const uintmax_t octets = Octets(fichier) - octets0;
     lecteur.stop();
     flux.join();
     Courtier("arrete " + kCourtier.string());
