@@ -39,6 +39,17 @@
 #error "LUMO_COURTIER_SH, LUMO_MOSQUITTO, LUMO_DOSSIER_SALLE, LUMO_SALLE (tests/CMakeLists.txt)"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_SOUS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMO_SOUS_ASAN 1
+#endif
+#endif
+#ifndef LUMO_SOUS_ASAN
+#define LUMO_SOUS_ASAN 0
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -221,7 +232,7 @@ TEST_F(SalleCourtier, UnIntrusNeDebordeNiLaMemoireNiLesAutresPostes) {
   std::unique_ptr<TPoste> banc = Poste("banc-1");
   banc->Tics(1);
   ASSERT_TRUE(Attends(salle, [&] { return Dernier(salle, "banc-1") == 1; }));
-  const std::size_t memoireAvant = support::MemoireResidente();
+  [[maybe_unused]] const std::size_t memoireAvant = support::MemoireResidente();
 
   mosquitto* intrus = mosquitto_new(("intrus-" + std::to_string(getpid())).c_str(), true, nullptr);
   ASSERT_NE(intrus, nullptr);
@@ -263,8 +274,10 @@ TEST_F(SalleCourtier, UnIntrusNeDebordeNiLaMemoireNiLesAutresPostes) {
   mosquitto_destroy(intrus);
 
   // 256 postes au plus, historiques de mémoire fixe et files bornées : 256 × (384 Ko + 256 Kio).
-  const std::size_t memoireApres = support::MemoireResidente();
+  [[maybe_unused]] const std::size_t memoireApres = support::MemoireResidente();
+#if !LUMO_SOUS_ASAN  // la quarantaine d'ASan garde ce qui est libéré : la mémoire résidente n'y dit rien
   EXPECT_LT(memoireApres, memoireAvant + (200u << 20)) << memoireAvant << " → " << memoireApres;
+#endif
   EXPECT_EQ(salle.Salle().Postes().size(), salle::TReglagesSalle{}.postesMax);
   EXPECT_GE(salle.Salle().PostesRefuses(), 1000u - salle::TReglagesSalle{}.postesMax);
   EXPECT_EQ(salle.Salle().Poste("utf8")->compteurs.refuses, 2u);
