@@ -39,6 +39,7 @@ TBilanSalle TEcrivainSalle::Bilan() const {
 
 void TEcrivainSalle::Decrit(TBase& base, const TDescriptionPoste& d) {
   TPosteSalle& p = etat_.postes[d.poste];
+  if (d.debut != 0) Separe(base, d.poste, p, d.marche, d.debut);
   const int64_t instant = Microsecondes(d.instant);
   // Une autre marche du poste : la précédente finit à son dernier instant vu.
   if (p.courante && *p.courante != d.marche)
@@ -47,7 +48,8 @@ void TEcrivainSalle::Decrit(TBase& base, const TDescriptionPoste& d) {
   auto [it, nouvelle] = p.marches.try_emplace(d.marche);
   TMarcheSalle& m = it->second;
   if (nouvelle) {
-    m.debut = m.dernier = instant;
+    m.debut = d.debut != 0 ? std::min(d.debut, instant) : instant;
+    m.dernier = instant;
   } else {
     m.dernier = std::max(m.dernier, instant);
   }
@@ -66,6 +68,27 @@ void TEcrivainSalle::Decrit(TBase& base, const TDescriptionPoste& d) {
       restent.push_back(std::move(r));
   }
   p.attente = std::move(restent);
+}
+
+void TEcrivainSalle::Separe(TBase& base, const std::string& poste, TPosteSalle& p, int64_t marchePoste,
+                            int64_t debut) {
+  const auto it = p.marches.find(marchePoste);
+  if (it != p.marches.end()) {
+    if (it->second.debut == debut) return;  // la même (sa description redite, ou une formule)
+    TMarcheSalle& m = it->second;
+    Touche(base, poste, marchePoste, m);  // son identifiant en base
+    if (!m.finie) FinitMarche(base, poste, marchePoste, m);
+    // Gardée en mémoire sous une clé qu'aucun poste ne donne (son identifiant en base, négatif)
+    // jusqu'au commit du lot, qui écrit ce qu'elle a reçu.
+    auto noeud = p.marches.extract(it);
+    noeud.key() = -m.id;
+    p.marches.insert(std::move(noeud));
+    if (p.courante == marchePoste) p.courante.reset();
+  } else {
+    TRequete r(base, sql::kMarchePoste);
+    if (!r.Lie(1, poste).Lie(2, marchePoste).Pas() || r.Entier(1) == debut) return;
+  }
+  TRequete(base, sql::kSepareMarchePoste).Lie(1, poste).Lie(2, marchePoste).Pas();
 }
 
 void TEcrivainSalle::Releve(TBase& base, const TRelevePoste& r) {

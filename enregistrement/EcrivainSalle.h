@@ -81,6 +81,9 @@ class TEcrivainSalle {
 
  private:
   void Decrit(TBase& base, const TDescriptionPoste& d);
+  // La marche que la salle tient sous cet identifiant du poste, si elle a commencé à un autre
+  // instant que `debut` : finie, elle garde ses tics et rend l'identifiant à la nouvelle.
+  void Separe(TBase& base, const std::string& poste, TPosteSalle& p, int64_t marchePoste, int64_t debut);
   void Releve(TBase& base, const TRelevePoste& r);
   // La marche du poste écrite dans la base (retrouvée, rouverte ou créée), une fois par lot.
   void Touche(TBase& base, const std::string& poste, int64_t marchePoste, TMarcheSalle& m);

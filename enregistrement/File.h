@@ -35,6 +35,9 @@ struct TDescriptionPoste {
   int64_t marche = 0;
   monitor::TDescriptionVoies description;
   std::chrono::system_clock::time_point instant;  // réception
+  // Début de la marche chez le poste (µs) ; 0 s'il ne le dit pas. Le même identifiant avec un
+  // autre début est une autre marche (le fichier du poste remplacé recompte depuis 1).
+  int64_t debut = 0;
 };
 struct TRelevePoste {
   std::string poste;

@@ -29,6 +29,10 @@ inline constexpr const char* kCommenceMarchePoste =
 inline constexpr const char* kMarchePoste =
     "SELECT id, debut, fin, pilote, detail FROM marches WHERE poste = ? AND marche_poste = ?";
 // Rouverte : des relevés reviennent après sa fin (la salle relancée, le poste toujours là).
+// Une marche de la salle qui rend l'identifiant de poste qu'elle portait (finie, si elle ne
+// l'était pas, à son dernier commit).
+inline constexpr const char* kSepareMarchePoste =
+    "UPDATE marches SET marche_poste = NULL, fin = COALESCE(fin, vu) WHERE poste = ?1 AND marche_poste = ?2";
 inline constexpr const char* kRouvreMarche = "UPDATE marches SET fin = NULL, resumee = 0 WHERE id = ?";
 // Un tic au numéro qu'il porte ; déjà là (doublon), laissé.
 inline constexpr const char* kAjouteTicPoste =

@@ -16,13 +16,17 @@ using common::AjouteTexteJson;
 using common::TGenre;
 using monitor::AjouteTableauJson;
 
-std::string JsonDescription(const monitor::TDescriptionVoies& description, int64_t marche) {
+std::string JsonDescription(const monitor::TDescriptionVoies& description, int64_t marche, int64_t debut) {
   std::string s = "{\"detail\":";
   AjouteTexteJson(s, description.detail);
   s += ",\"pilote\":";
   AjouteTexteJson(s, description.pilote);
   s += ",\"marche\":";
   AjouteEntierJson(s, marche);
+  if (debut != 0) {
+    s += ",\"debut\":";
+    AjouteEntierJson(s, debut);
+  }
   s += ",\"voies\":[";
   for (std::size_t k = 0; k < description.voies.size(); ++k) {
     const monitor::TVoieDecrite& v = description.voies[k];

@@ -25,7 +25,7 @@ namespace mqtt {
 inline constexpr const char* kEnLigne = "en ligne";
 inline constexpr const char* kHorsLigne = "hors ligne";
 
-std::string JsonDescription(const monitor::TDescriptionVoies& description, int64_t marche);
+std::string JsonDescription(const monitor::TDescriptionVoies& description, int64_t marche, int64_t debut = 0);
 std::string JsonReleve(const monitor::TReleve& releve, int64_t marche, uint64_t numero);
 
 }  // namespace mqtt

@@ -75,6 +75,7 @@ void TPoste::Decrit(const monitor::TDescriptionVoies& d) {
   if (d.chargement != chargement_) {
     // Une nouvelle marche : ses numéros repartent de 1, comme ceux de l'enregistrement.
     chargement_ = d.chargement;
+    debut_ = Microsecondes(std::chrono::system_clock::now());
     marche_.reset();
     attente_ = 0;
     numero_ = 0;
@@ -112,7 +113,7 @@ void TPoste::Avance(bool tic) {
     }
     if (!marche_) return;
   }
-  if (description_) file_.Ajoute(MessageGarde(sujets_.description, JsonDescription(*description_, *marche_)));
+  if (description_) file_.Ajoute(MessageGarde(sujets_.description, JsonDescription(*description_, *marche_, debut_)));
   description_.reset();
   uint64_t n = numero_ - enAttente_.size();
   for (const monitor::TReleve& r : enAttente_)

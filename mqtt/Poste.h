@@ -80,6 +80,7 @@ class TPoste {
 
   // Fil de la fenêtre.
   uint64_t chargement_ = 0;
+  int64_t debut_ = 0;  // µs, début de la marche : avec son identifiant, il la distingue partout
   std::optional<int64_t> marche_;
   int attente_ = 0;  // tics passés sans la marche
   uint64_t numero_ = 0;

@@ -86,7 +86,7 @@ void TProgrammeSalle::Observe(const std::string& poste, const salle::TDescriptio
                               const salle::TReleveRecu* r) {
   if (!enregistrement_) return;
   if (d != nullptr)
-    enregistrement_->Decris({poste, d->marche, d->description, std::chrono::system_clock::now()});
+    enregistrement_->Decris({poste, d->marche, d->description, std::chrono::system_clock::now(), d->debut});
   if (r != nullptr) enregistrement_->Ajoute({poste, r->marche, r->numero, r->releve});
   if (std::optional<std::string> message = enregistrement_->Message()) Note(*message);
 }

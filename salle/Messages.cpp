@@ -126,6 +126,12 @@ TLu<TDescriptionRecue> LitDescription(std::string_view charge) {
   const std::optional<int64_t> marche = Entier(Membre(*j, "marche"), 1, kEntierExact);
   if (!marche) return Refus<TDescriptionRecue>("marche absente ou invalide");
   d.marche = *marche;
+  // Le début de la marche chez le poste : facultatif (un poste d'avant ne le dit pas).
+  if (const TJson* debut = Membre(*j, "debut")) {
+    const std::optional<int64_t> lu = Entier(debut, 1, kEntierExact);
+    if (!lu) return Refus<TDescriptionRecue>("début de marche invalide");
+    d.debut = *lu;
+  }
   const std::optional<std::string> detail = Texte(Membre(*j, "detail"), kNomMax);
   const std::optional<std::string> pilote = Texte(Membre(*j, "pilote"), kCheminMax);
   if (!detail || !pilote) return Refus<TDescriptionRecue>("détail ou pilote invalide");

@@ -39,6 +39,7 @@ struct TLu {
 
 struct TDescriptionRecue {
   int64_t marche = 0;
+  int64_t debut = 0;  // µs, début de la marche chez le poste ; 0 s'il ne le dit pas
   monitor::TDescriptionVoies description;  // chargement : 0, le poste le connaît seul
 };
 TLu<TDescriptionRecue> LitDescription(std::string_view charge);

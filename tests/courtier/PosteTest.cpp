@@ -187,6 +187,8 @@ TEST_F(Poste, PublieEtatDescriptionEtChaqueTicPuisHorsLigne) {
   const std::optional<support::TJson> d = support::LitJson(descriptions.back().contenu);
   ASSERT_TRUE(d) << descriptions.back().contenu;
   EXPECT_EQ((*d)["marche"].Nombre(), static_cast<double>(marche));
+  // Le début de la marche (µs), qui la distingue d'une autre de même identifiant.
+  EXPECT_GT((*d)["debut"].Nombre(), 1.7e15);
   EXPECT_NE(detail, "");
   EXPECT_EQ((*d)["detail"].Texte(), detail);
   EXPECT_EQ((*d)["pilote"].Texte(), programme::Absolu(support::CheminPilote("simulateur")));

@@ -96,6 +96,65 @@ class Salle : public ::testing::Test {
   support::DossierTemporaire dossier;
 };
 
+// Le même identifiant de marche avec un autre début (le fichier du poste remplacé, qui recompte
+// depuis 1) est une autre marche : l'ancienne garde ses tics, finie ; la nouvelle a les siens,
+// jamais pris pour des doublons. Redite avec son début, une marche est la même, en mémoire
+// comme après une relance de la salle.
+TEST_F(Salle, LeMemeIdentifiantAvecUnAutreDebutEstUneAutreMarche) {
+  const auto decrite = [](int64_t debut) {
+    TDescriptionPoste d = DescriptionPoste("banc-1", 1);
+    d.debut = debut;
+    return d;
+  };
+  const int64_t d1 = InstantTic(0) - 1000, d2 = InstantTic(0) - 500, d3 = InstantTic(0) - 100;
+  const auto marches = [&] {
+    TLecture lecture(Base());
+    std::vector<TMarche> m;
+    for (const TMarche& x : lecture.Marches())
+      if (x.poste == "banc-1") m.push_back(x);
+    return m;  // la plus récente d'abord
+  };
+  {
+    TEnregistreurSalle e(Reglages());
+    e.Decris(decrite(d1));
+    for (int n = 1; n <= 5; ++n) e.Ajoute(RelevePoste("banc-1", 1, n));
+    e.Decris(decrite(d1));  // redite : la même
+    e.Decris(decrite(d2));  // une autre marche sous le même identifiant
+    for (int n = 1; n <= 3; ++n) e.Ajoute(RelevePoste("banc-1", 1, n));
+    e.Vide();
+    EXPECT_EQ(e.Bilan().creees, 2);
+    EXPECT_EQ(e.Bilan().doublons, 0);
+  }
+  {
+    TEnregistreurSalle e(Reglages());  // relancée : la marche décrite avec d2 continue
+    e.Decris(decrite(d2));
+    for (int n = 4; n <= 5; ++n) e.Ajoute(RelevePoste("banc-1", 1, n));
+    e.Vide();
+    EXPECT_EQ(e.Bilan().creees, 0);
+  }
+  std::vector<TMarche> m = marches();
+  ASSERT_EQ(m.size(), 2u);
+  TLecture lecture(Base());
+  EXPECT_EQ(Numeros(lecture, m[0].id), DeUnA(5)) << "la nouvelle, continuée après la relance";
+  EXPECT_EQ(Numeros(lecture, m[1].id), DeUnA(5)) << "l'ancienne, intacte";
+  EXPECT_EQ(m[0].debut, d2);
+  EXPECT_EQ(m[1].debut, d1);
+  EXPECT_NE(m[1].fin, 0);
+  {
+    TEnregistreurSalle e(Reglages());  // relancée, et le poste a encore recommencé
+    e.Decris(decrite(d3));
+    e.Ajoute(RelevePoste("banc-1", 1, 1));
+    e.Vide();
+    EXPECT_EQ(e.Bilan().creees, 1);
+    EXPECT_EQ(e.Bilan().doublons, 0);
+  }
+  m = marches();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(Numeros(lecture, m[0].id), DeUnA(1));
+  EXPECT_EQ(Numeros(lecture, m[1].id), DeUnA(5));
+  EXPECT_EQ(Compte(Base(), "SELECT COUNT(*) FROM marches WHERE poste = 'banc-1' AND marche_poste = 1"), 1);
+}
+
 // Trois postes, une marche chacun ; la salle relancée les retrouve (rouvertes, jamais doublées),
 // une formule changée entre-temps notée, la même non.
 TEST_F(Salle, ChaqueMarcheDePosteCreeeUneFoisEtRetrouveeApresUneRelance) {

@@ -43,7 +43,12 @@ TEST(MessagesSalle, CeQuEcritUnPosteSeRelitALIdentique) {
   const salle::TLu<salle::TDescriptionRecue> d = salle::LitDescription(mqtt::JsonDescription(Description(), 12));
   ASSERT_TRUE(d.valeur) << d.refus;
   EXPECT_EQ(d.valeur->marche, 12);
+  EXPECT_EQ(d.valeur->debut, 0) << "un poste qui ne dit pas le début de sa marche";
   EXPECT_EQ(d.valeur->description, Description());
+  const salle::TLu<salle::TDescriptionRecue> avecDebut =
+      salle::LitDescription(mqtt::JsonDescription(Description(), 12, 1'797'580'981'200'000));
+  ASSERT_TRUE(avecDebut.valeur) << avecDebut.refus;
+  EXPECT_EQ(avecDebut.valeur->debut, 1'797'580'981'200'000);
 
   const salle::TLu<salle::TReleveRecu> r = salle::LitReleve(mqtt::JsonReleve(Releve(), 12, 1234));
   ASSERT_TRUE(r.valeur) << r.refus;
@@ -131,6 +136,8 @@ TEST(MessagesSalle, CeQuUnAutrePublieurEnverraitEstRefuse) {
       centMille,
       vingtNeuf,
       R"({"detail":"","pilote":"","voies":[]})",                                              // sans marche
+      R"({"marche":1,"debut":-5,"detail":"","pilote":"","voies":[]})",                       // début négatif
+      R"({"marche":1,"debut":"hier","detail":"","pilote":"","voies":[]})",
       R"({"marche":1,"detail":"a\u0007","pilote":"","voies":[]})",                            // commande
       R"({"marche":1,"detail":"","pilote":"","voies":[{"genre":"XX","indice":0,"nom":"x"}]})",
       R"({"marche":1,"detail":"","pilote":"","voies":[{"genre":"SA","indice":4,"nom":"x"}]})",
