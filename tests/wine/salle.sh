@@ -19,7 +19,9 @@ mkdir -p "$travail"
 port=$(cat "$courtier/port")
 Wine() { printf 'Z:%s' "${1//\//\\}"; }
 pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+# À la fin, lumo-salle.exe seul : le préfixe est celui des autres essais, qui tournent peut-être
+# en même temps (pas de « wineserver -k »).
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
 "$wine" "$salle" "--mqtt=mqtts://127.0.0.1:$port" "--mqtt-ca=$(Wine "$courtier/ca.crt")" \
   --mqtt-prefixe=essai-salle "--web" "--enregistrements=$(Wine "$travail/salle.sqlite")" \
   >"$travail/sortie" 2>"$travail/erreurs" &
