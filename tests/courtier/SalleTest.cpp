@@ -325,13 +325,19 @@ TEST_F(SalleCourtier, LeProgrammeLanceEntierRecoitEtFinitSurSigterm) {
   const std::string base = adresse.substr(0, adresse.find("/?"));
   const std::string jeton = adresse.substr(adresse.find("jeton=") + 6);
 
-  // Le flux de la salle, ouvert avant le poste : il dit le premier relevé reçu de banc-2.
+  // Le flux de la salle, ouvert avant le poste, jusqu'au troisième relevé de banc-2 (la
+  // description gardée par le courtier d'un banc-2 d'un autre essai n'a pas de relevé).
   std::thread flux([&] {
     httplib::Client client(base);
     std::string recu;
     client.Get("/api/salle/flux?jeton=" + jeton, [&](const char* donnees, std::size_t n) {
       recu.append(donnees, n);
-      return recu.find("banc-2") == std::string::npos || recu.find("Sinus") == std::string::npos;
+      for (std::size_t fin; (fin = recu.find("\n\n")) != std::string::npos; recu.erase(0, fin + 2)) {
+        const std::string evenement = recu.substr(0, fin);
+        if (evenement.find("\"nom\":\"banc-2\"") != std::string::npos && evenement.find("\"n\":3,") != std::string::npos)
+          return false;
+      }
+      return true;
     });
   });
   std::unique_ptr<TPoste> banc = Poste("banc-2");
