@@ -14,13 +14,13 @@
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Schema.h"
 #include "enregistrement/Sqlite.h"
-#include "monitor/DescriptionVoies.h"
-#include "monitor/Releve.h"
+#include "releve/DescriptionVoies.h"
+#include "releve/Releve.h"
 
 namespace banc {
 
-inline monitor::TReleve Vingt8Voies(int n, std::chrono::system_clock::time_point t0) {
-  monitor::TReleve r;
+inline releve::TReleve Vingt8Voies(int n, std::chrono::system_clock::time_point t0) {
+  releve::TReleve r;
   r.instant = t0 + std::chrono::milliseconds(200) * n;
   r.secondes = n * 0.2;
   for (int i = 0; i < 8; ++i) r.NoteEA(i, std::sin(n * 0.01 + i) * 10, n * 0.5 + i);
@@ -29,8 +29,8 @@ inline monitor::TReleve Vingt8Voies(int n, std::chrono::system_clock::time_point
   return r;
 }
 
-inline monitor::TDescriptionVoies Description(uint64_t chargement) {
-  monitor::TDescriptionVoies d;
+inline releve::TDescriptionVoies Description(uint64_t chargement) {
+  releve::TDescriptionVoies d;
   d.chargement = chargement;
   d.detail = "banc";
   d.pilote = "/opt/pilotes/banc.so";

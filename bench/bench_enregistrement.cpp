@@ -17,15 +17,15 @@
 #include <string>
 #include <thread>
 
+#include "FenetreBanc.h"
+#include "MarchesLongues.h"
 #include "enregistrement/Apercu.h"
 #include "enregistrement/Ecrivain.h"
-#include "enregistrement/Enregistrement.h"
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Schema.h"
 #include "enregistrement/Sqlite.h"
-#include "FenetreBanc.h"
-#include "MarchesLongues.h"
 #include "monitor/Panneau.h"
+#include "programme/Enregistrement.h"
 #include "web/Marches.h"
 
 namespace {
@@ -46,11 +46,11 @@ void BM_Tic(benchmark::State& etat) {
   const fs::path dossier = Dossier("tic");
   FenetreBanc fenetre;
   monitor::TPanneau panneau(fenetre);
-  std::unique_ptr<enregistrement::TEnregistrement> enregistrement;
+  std::unique_ptr<programme::TEnregistrement> enregistrement;
   enregistrement::TReglages reglages;
   reglages.chemin = (dossier / "enregistrements.sqlite").string();
   if (etat.range(0) > 0)
-    enregistrement = std::make_unique<enregistrement::TEnregistrement>(panneau, reglages, nullptr);
+    enregistrement = std::make_unique<programme::TEnregistrement>(panneau, reglages, nullptr);
   panneau.choixpiloteClick();
   std::atomic<bool> fin{false};
   std::thread gene;
@@ -105,7 +105,7 @@ void BM_AjouteAuTic(benchmark::State& etat) {
   const auto t0 = std::chrono::system_clock::now();
   int n = 0;
   for (auto _ : etat) {
-    const monitor::TReleve releve = banc::Vingt8Voies(++n, t0);
+    const releve::TReleve releve = banc::Vingt8Voies(++n, t0);
     const auto debut = std::chrono::steady_clock::now();
     e.Ajoute(releve);
     benchmark::DoNotOptimize(e.Message());

@@ -30,9 +30,10 @@
 #include <vector>
 
 #include "FenetreBanc.h"
-#include "enregistrement/Enregistrement.h"
 #include "monitor/Panneau.h"
 #include "mqtt/Poste.h"
+#include "programme/Enregistrement.h"
+#include "programme/Publication.h"
 
 namespace {
 
@@ -144,9 +145,10 @@ void BM_TicPoste(benchmark::State& etat) {
   monitor::TPanneau panneau(fenetre);
   enregistrement::TReglages reglages;
   reglages.chemin = (kDossier / "marches.sqlite").string();
-  enregistrement::TEnregistrement enregistrement(panneau, reglages, {});
-  std::unique_ptr<mqtt::TPoste> poste;
-  if (etat.range(0) > 0) poste = std::make_unique<mqtt::TPoste>(panneau, Parametres(), &enregistrement.Enregistreur(), nullptr, nullptr);
+  programme::TEnregistrement enregistrement(panneau, reglages, {});
+  std::unique_ptr<programme::TPublication> publication;
+  if (etat.range(0) > 0)
+    publication = std::make_unique<programme::TPublication>(panneau, Parametres(), &enregistrement.Enregistreur(), nullptr, nullptr);
   panneau.choixpiloteClick();
   double mural = 0;
   for (auto _ : etat) {
@@ -171,8 +173,9 @@ void BM_Rattrapage(benchmark::State& etat) {
     monitor::TPanneau panneau(fenetre);
     enregistrement::TReglages reglages;
     reglages.chemin = (kDossier / "marches.sqlite").string();
-    enregistrement::TEnregistrement enregistrement(panneau, reglages, {});
-    mqtt::TPoste poste(panneau, Parametres(), &enregistrement.Enregistreur(), nullptr, nullptr);
+    programme::TEnregistrement enregistrement(panneau, reglages, {});
+    programme::TPublication publication(panneau, Parametres(), &enregistrement.Enregistreur(), nullptr, nullptr);
+    mqtt::TPoste& poste = publication.Poste();
     panneau.choixpiloteClick();
     TAbonne abonne;
     if (!abonne.AttendsAbonne(std::chrono::seconds(30))) Echec("abonné sans abonnement");

@@ -29,9 +29,9 @@
 #include <thread>
 #include <vector>
 
-#include "monitor/DescriptionVoies.h"
-#include "monitor/Releve.h"
-#include "mqtt/Messages.h"
+#include "releve/DescriptionVoies.h"
+#include "releve/Messages.h"
+#include "releve/Releve.h"
 
 namespace {
 
@@ -167,12 +167,12 @@ void BM_Salle(benchmark::State& etat) {
       mosquitto_tls_set(m, (kCourtier / "ca.crt").c_str(), nullptr, nullptr, nullptr, nullptr);
       if (mosquitto_connect(m, "127.0.0.1", Port(), 30) != MOSQ_ERR_SUCCESS) Echec("connexion d'un poste");
       mosquitto_loop_start(m);
-      monitor::TDescriptionVoies d;
+      releve::TDescriptionVoies d;
       d.detail = "Simulateur";
       d.pilote = "/usr/lib/lumo/pilotes/simulateur.so";
       for (int i = 0; i < 5; ++i) d.voies.push_back({TGenre::EA, i, "EA" + std::to_string(i), "x"});
       for (int i = 0; i < 4; ++i) d.voies.push_back({TGenre::SB, i, "SB" + std::to_string(i), ""});
-      const std::string desc = mqtt::JsonDescription(d, 1);
+      const std::string desc = releve::JsonDescription(d, 1);
       const std::string racine = "lumo/station-" + std::to_string(k) + "/";
       mosquitto_publish(m, nullptr, (racine + "etat").c_str(), 8, "en ligne", 1, true);
       mosquitto_publish(m, nullptr, (racine + "description").c_str(), static_cast<int>(desc.size()), desc.data(), 1,
@@ -187,12 +187,12 @@ void BM_Salle(benchmark::State& etat) {
     for (int t = 1; t <= tics; ++t) {
       std::this_thread::sleep_until(debut + std::chrono::milliseconds(200 * t));
       for (int k = 0; k < kPostes; ++k) {
-        monitor::TReleve r;
+        releve::TReleve r;
         r.instant = debutMur + std::chrono::milliseconds(200 * t);
         r.secondes = 0.2 * t;
         for (int i = 0; i < 5; ++i) r.NoteEA(i, std::sin(0.1 * t + i + k));
         for (int i = 0; i < 4; ++i) r.NoteSB(i, (t >> i) & 1);
-        const std::string charge = mqtt::JsonReleve(r, 1, static_cast<uint64_t>(t));
+        const std::string charge = releve::JsonReleve(r, 1, static_cast<uint64_t>(t));
         {
           std::lock_guard<std::mutex> garde(publies.verrou);
           publies.quand[{k, static_cast<uint64_t>(t)}] = Horloge::now();

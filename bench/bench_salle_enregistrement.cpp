@@ -22,8 +22,8 @@ constexpr int kPostes = 10;
 constexpr int64_t kTicsParPoste = 18'000;  // une heure à 200 ms
 constexpr int64_t kT0 = 1'750'000'000'000'000;
 
-monitor::TDescriptionVoies Voies() {
-  monitor::TDescriptionVoies d;
+releve::TDescriptionVoies Voies() {
+  releve::TDescriptionVoies d;
   d.chargement = 1;
   d.pilote = "/opt/pilotes/simulateur.so";
   d.detail = "simulateur";

@@ -45,8 +45,8 @@ struct TBanc {
     for (int k = 0; k < 4; ++k) panneau.valeurSAChange(k, "12");  // consignes tapées
   }
   void Branche() {
-    panneau.ObserveVoies([this](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
-    panneau.ObserveReleves([this](const monitor::TReleve& r) { historique.Ajoute(r); });
+    panneau.ObserveVoies([this](const releve::TDescriptionVoies& d) { historique.Decris(d); });
+    panneau.ObserveReleves([this](const releve::TReleve& r) { historique.Ajoute(r); });
   }
 };
 
@@ -143,7 +143,7 @@ void BM_MemoireHeure(benchmark::State& etat) {
   for (auto _ : etat) {
     const double avant = Residente();
     auto h = std::make_unique<historique::THistorique>();
-    monitor::TReleve releve;
+    releve::TReleve releve;
     for (int i = 0; i < 8; ++i) releve.NoteEA(i, i);
     for (std::size_t k = 0; k < h->Capacite(); ++k) h->Ajoute(releve);
     etat.counters["octets_annonces"] = static_cast<double>(h->Memoire());

@@ -2,6 +2,8 @@
 # son dossier et des couches plus basses ; deux dossiers d'une même couche s'ignorent.
 #   runtime    trace des routines, arithmétique contrôlée
 #   common     genres de voies, textes des nombres
+#   releve     le vocabulaire d'un relevé : relevé, description des voies, leur forme JSON
+#              écrite et lue, sujets et états MQTT
 #   expression formules : analyse, évaluation, programmes compilés
 #   driver     pilotes : chargement, points d'entrée, découverte des voies, état partagé
 #   exchange verification  fichiers d'échange ; vérification d'un pilote (lumo-pilote)
@@ -18,7 +20,7 @@
 #   shell win32  les fenêtres Qt et Win32, et leurs main
 # Ainsi rien sous monitor ne voit une fenêtre, et rien sous fenetre ne voit sa description.
 # Lancé par la construction (cible couches) : cmake -DRACINE=<sources> -P Couches.cmake
-set(LUMO_COUCHES runtime common expression driver "exchange verification" monitor historique enregistrement salle "web mqtt"
+set(LUMO_COUCHES runtime common releve expression driver "exchange verification" monitor historique enregistrement salle "web mqtt"
     "fenetre lecteur" programme "shell win32")
 
 if(CMAKE_SCRIPT_MODE_FILE)

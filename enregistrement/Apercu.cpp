@@ -15,7 +15,7 @@ namespace enregistrement {
 
 namespace {
 
-double Valeur(const TVoieEnregistree& v, const monitor::TReleve& r) {
+double Valeur(const TVoieEnregistree& v, const releve::TReleve& r) {
   switch (v.genre) {
     case common::TGenre::EA: return r.ea[v.indice];
     case common::TGenre::SA: return r.sa[v.indice];
@@ -103,7 +103,7 @@ class TParcours {
 
   void Tic(int64_t n) {
     if (!tics_.Va(n)) return;
-    const std::optional<monitor::TReleve> r = Desserre(tics_.Requete().Blob(2));
+    const std::optional<releve::TReleve> r = Desserre(tics_.Requete().Blob(2));
     if (!r) return;
     const int64_t instant = tics_.Requete().Entier(1);
     if (instant < a_.debut || instant > a_.fin) return;

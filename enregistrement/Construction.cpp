@@ -35,7 +35,7 @@ bool ConstruitMarche(TBase& base, int64_t marche, const std::atomic<bool>& arret
     tics.Lie(1, marche).Lie(2, apres);
     int lus = 0;
     while (lus < kTicsParTransaction && tics.Pas()) {
-      const std::optional<monitor::TReleve> r = Desserre(tics.Blob(2));
+      const std::optional<releve::TReleve> r = Desserre(tics.Blob(2));
       apres = tics.Entier(0);
       pyramide.Ajoute(apres, r ? &*r : nullptr, tics.Entier(1), rend);
       ++lus;

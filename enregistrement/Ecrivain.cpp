@@ -12,7 +12,7 @@ void TEcrivain::Ecrit(TBase& base, const std::vector<TElement>& lot, int64_t mai
     if (const auto* d = std::get_if<TDescriptionDatee>(&e))
       Note(base, *d);
     else
-      NoteTic(base, std::get<monitor::TReleve>(e));
+      NoteTic(base, std::get<releve::TReleve>(e));
   }
   if (etat_.marche != 0)
     TRequete(base, sql::kMarcheVue).Lie(1, maintenant).Lie(2, etat_.tics).Lie(3, etat_.marche).Pas();
@@ -57,10 +57,10 @@ TBilan TEcrivain::Bilan() const {
                 .chargement = etat_.description ? etat_.description->description.chargement : 0};
 }
 
-void NoteFormules(TBase& base, int64_t marche, const monitor::TDescriptionVoies& description, int64_t instant,
+void NoteFormules(TBase& base, int64_t marche, const releve::TDescriptionVoies& description, int64_t instant,
                   std::map<int, std::string>& formules) {
   TRequete ajoute(base, sql::kAjouteFormule);
-  for (const monitor::TVoieDecrite& v : description.voies) {
+  for (const releve::TVoieDecrite& v : description.voies) {
     if (v.genre != common::TGenre::EA || formules[v.indice] == v.formule) continue;
     formules[v.indice] = v.formule;
     ajoute.Lie(1, marche).Lie(2, instant).Lie(3, int64_t{v.indice}).Lie(4, v.formule);
@@ -69,12 +69,12 @@ void NoteFormules(TBase& base, int64_t marche, const monitor::TDescriptionVoies&
   }
 }
 
-void EcritVoies(TBase& base, int64_t marche, const monitor::TDescriptionVoies& description, int64_t debut,
+void EcritVoies(TBase& base, int64_t marche, const releve::TDescriptionVoies& description, int64_t debut,
                 std::map<int, std::string>& formules) {
   TRequete voie(base, sql::kAjouteVoie);
   TRequete formule(base, sql::kAjouteFormule);
   formules.clear();
-  for (const monitor::TVoieDecrite& v : description.voies) {
+  for (const releve::TVoieDecrite& v : description.voies) {
     voie.Lie(1, marche).Lie(2, int64_t{static_cast<int>(v.genre)}).Lie(3, int64_t{v.indice}).Lie(4, v.nom);
     voie.Pas();
     voie.Remet();
@@ -101,7 +101,7 @@ void TEcrivain::CommenceMarche(TBase& base) {
   EcritVoies(base, etat_.marche, d.description, debut, etat_.formules);
 }
 
-void TEcrivain::NoteTic(TBase& base, const monitor::TReleve& r) {
+void TEcrivain::NoteTic(TBase& base, const releve::TReleve& r) {
   if (!etat_.description) return;  // aucun chargement encore
   if (etat_.marche == 0) CommenceMarche(base);
   const std::vector<uint8_t> valeurs = Serre(r);
@@ -109,7 +109,7 @@ void TEcrivain::NoteTic(TBase& base, const monitor::TReleve& r) {
   TRequete(base, sql::kAjouteTic).Lie(1, etat_.marche).Lie(2, ++etat_.tics).Lie(3, instant).LieBlob(4, valeurs).Pas();
   if (!resumes_) return;
   // Résumé de ce que les lecteurs reliront : le relevé desserré, pas celui de la mémoire.
-  const std::optional<monitor::TReleve> relu = Desserre(valeurs);
+  const std::optional<releve::TReleve> relu = Desserre(valeurs);
   etat_.pyramide.Ajoute(etat_.tics, relu ? &*relu : nullptr, instant,
                         [&](int niveau, int64_t bloc, const TResume& resume) { AjouteResume(base, etat_.marche, niveau, bloc, resume); });
 }

@@ -31,10 +31,10 @@ struct TEtatMarche {
 void AjouteResume(TBase& base, int64_t marche, int niveau, int64_t bloc, const TResume& resume);
 // Les voies d'une marche commencée et ses formules EA de départ, notées à debut (formules : ce
 // qui est noté).
-void EcritVoies(TBase& base, int64_t marche, const monitor::TDescriptionVoies& description, int64_t debut,
+void EcritVoies(TBase& base, int64_t marche, const releve::TDescriptionVoies& description, int64_t debut,
                 std::map<int, std::string>& formules);
 // Les formules EA qui diffèrent de celles notées, notées à instant.
-void NoteFormules(TBase& base, int64_t marche, const monitor::TDescriptionVoies& description, int64_t instant,
+void NoteFormules(TBase& base, int64_t marche, const releve::TDescriptionVoies& description, int64_t instant,
                   std::map<int, std::string>& formules);
 
 class TEcrivain {
@@ -63,7 +63,7 @@ class TEcrivain {
 
  private:
   void Note(TBase& base, const TDescriptionDatee& d);
-  void NoteTic(TBase& base, const monitor::TReleve& releve);
+  void NoteTic(TBase& base, const releve::TReleve& releve);
   void CommenceMarche(TBase& base);
 
   const bool resumes_;

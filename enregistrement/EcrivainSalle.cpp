@@ -138,7 +138,7 @@ bool TEcrivainSalle::Relit(TBase& base, const std::string& poste, int64_t marche
   TRequete formules(base, sql::kFormules);
   formules.Lie(1, m.id);
   while (formules.Pas()) m.formules[static_cast<int>(formules.Entier(1))] = formules.Texte(2);
-  for (monitor::TVoieDecrite& v : m.description.voies)
+  for (releve::TVoieDecrite& v : m.description.voies)
     if (v.genre == common::TGenre::EA) v.formule = m.formules[v.indice];
   m.formulesConnues = true;
   return true;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "enregistrement/File.h"
-#include "monitor/DescriptionVoies.h"
+#include "releve/DescriptionVoies.h"
 
 namespace enregistrement {
 
@@ -37,7 +37,7 @@ inline constexpr std::size_t kMarchesGardees = 8;
 
 struct TMarcheSalle {
   int64_t id = 0;  // ligne de la base, retrouvée au premier commit du lot qui la touche
-  monitor::TDescriptionVoies description;
+  releve::TDescriptionVoies description;
   std::map<int, std::string> formules;  // ses formules EA notées
   bool formulesConnues = false;         // faux : à relire dans la base si elle y est
   int64_t debut = 0, dernier = 0;       // µs : le plus ancien et le plus récent instant vus

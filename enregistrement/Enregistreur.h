@@ -12,10 +12,10 @@
 #include <string>
 
 #include "enregistrement/Ecrivain.h"
-#include "enregistrement/File.h"
 #include "enregistrement/FilEcriture.h"
-#include "monitor/DescriptionVoies.h"
-#include "monitor/Releve.h"
+#include "enregistrement/File.h"
+#include "releve/DescriptionVoies.h"
+#include "releve/Releve.h"
 
 namespace enregistrement {
 
@@ -29,8 +29,8 @@ class TEnregistreur {
 
   // --- Fil de la fenêtre (observateurs du panneau) : copie et revient.
   // Un nouveau numéro de chargement commence une marche ; le même note les formules changées.
-  void Decris(const monitor::TDescriptionVoies& description);
-  void Ajoute(const monitor::TReleve& releve) { fil_.File().Ajoute(releve); }
+  void Decris(const releve::TDescriptionVoies& description);
+  void Ajoute(const releve::TReleve& releve) { fil_.File().Ajoute(releve); }
   // Message d'une panne ou d'une base mise de côté, rendu une seule fois.
   std::optional<std::string> Message() { return fil_.File().Message(); }
 

@@ -129,7 +129,7 @@ void TFileDe<D, T, B>::Rends(std::vector<TElementFile>& lot, bool ecrit, B bilan
   passe_.notify_all();
 }
 
-template class TFileDe<TDescriptionDatee, monitor::TReleve, TBilan>;
+template class TFileDe<TDescriptionDatee, releve::TReleve, TBilan>;
 template class TFileDe<TDescriptionPoste, TRelevePoste, TBilanSalle>;
 
 }  // namespace enregistrement

@@ -17,23 +17,23 @@
 #include <variant>
 #include <vector>
 
-#include "monitor/DescriptionVoies.h"
-#include "monitor/Releve.h"
+#include "releve/DescriptionVoies.h"
+#include "releve/Releve.h"
 
 namespace enregistrement {
 
 struct TDescriptionDatee {
-  monitor::TDescriptionVoies description;
+  releve::TDescriptionVoies description;
   std::chrono::system_clock::time_point instant;
 };
-using TElement = std::variant<TDescriptionDatee, monitor::TReleve>;
+using TElement = std::variant<TDescriptionDatee, releve::TReleve>;
 
 // Ce que la salle reçoit d'un poste : sa marche (son identifiant chez lui) et, pour un relevé,
 // le numéro du tic depuis son chargement.
 struct TDescriptionPoste {
   std::string poste;
   int64_t marche = 0;
-  monitor::TDescriptionVoies description;
+  releve::TDescriptionVoies description;
   std::chrono::system_clock::time_point instant;  // réception
   // Début de la marche chez le poste (µs) ; 0 s'il ne le dit pas. Le même identifiant avec un
   // autre début est une autre marche (le fichier du poste remplacé recompte depuis 1).
@@ -43,7 +43,7 @@ struct TRelevePoste {
   std::string poste;
   int64_t marche = 0;
   uint64_t numero = 0;
-  monitor::TReleve releve;
+  releve::TReleve releve;
 };
 using TElementSalle = std::variant<TDescriptionPoste, TRelevePoste>;
 
@@ -118,7 +118,7 @@ class TFileDe {
   TBilanFile bilan_;
 };
 
-using TFile = TFileDe<TDescriptionDatee, monitor::TReleve, TBilan>;
+using TFile = TFileDe<TDescriptionDatee, releve::TReleve, TBilan>;
 using TFileSalle = TFileDe<TDescriptionPoste, TRelevePoste, TBilanSalle>;
 
 }  // namespace enregistrement

@@ -100,7 +100,7 @@ int64_t TLecture::NumeroDepuis(int64_t id, int64_t instant) {
   return n > haut ? 0 : n;
 }
 
-std::optional<std::pair<int64_t, monitor::TReleve>> TLecture::TicAvant(int64_t id, int64_t instant, int64_t haut) {
+std::optional<std::pair<int64_t, releve::TReleve>> TLecture::TicAvant(int64_t id, int64_t instant, int64_t haut) {
   TRequete premier(base_, sql::kPremierTic);
   if (!premier.Lie(1, id).Pas() || premier.Entier(1) > instant) return std::nullopt;
   TRequete depuis(base_, sql::kTicDepuis);
@@ -112,7 +112,7 @@ std::optional<std::pair<int64_t, monitor::TReleve>> TLecture::TicAvant(int64_t i
     r.Remet();
     if (!r.Lie(1, id).Lie(2, n).Pas()) return std::nullopt;
     n = r.Entier(0);
-    std::optional<monitor::TReleve> releve = Desserre(r.Blob(2));
+    std::optional<releve::TReleve> releve = Desserre(r.Blob(2));
     if (!releve) continue;
     releve->instant = Instant(r.Entier(1));
     return std::make_pair(n, std::move(*releve));
@@ -134,13 +134,13 @@ int64_t TLecture::PremierDepuis(TRequete& r, int64_t bas, int64_t haut, int64_t 
 }
 
 int64_t TLecture::Parcourt(int64_t id,
-                           const std::function<bool(int64_t, const monitor::TReleve&)>& f,
+                           const std::function<bool(int64_t, const releve::TReleve&)>& f,
                            int64_t apres) {
   TRequete r(base_, sql::kTics);
   r.Lie(1, id).Lie(2, apres);
   int64_t parcourus = 0;
   while (r.Pas()) {
-    std::optional<monitor::TReleve> releve = Desserre(r.Blob(2));
+    std::optional<releve::TReleve> releve = Desserre(r.Blob(2));
     if (!releve) continue;
     releve->instant = Instant(r.Entier(1));
     ++parcourus;

@@ -14,7 +14,7 @@
 #include "common/Voies.h"
 #include "enregistrement/Horloge.h"
 #include "enregistrement/Sqlite.h"
-#include "monitor/Releve.h"
+#include "releve/Releve.h"
 
 namespace enregistrement {
 
@@ -62,10 +62,10 @@ class TLecture {
   int64_t NumeroDepuis(int64_t id, int64_t instant);
   // Le dernier tic lisible à `instant` ou avant, de numéro au plus `haut` : son numéro, le relevé
   // (l'instant remis) ; rien sans lui.
-  std::optional<std::pair<int64_t, monitor::TReleve>> TicAvant(int64_t id, int64_t instant, int64_t haut);
+  std::optional<std::pair<int64_t, releve::TReleve>> TicAvant(int64_t id, int64_t instant, int64_t haut);
   // Chaque tic de la marche dont le numéro suit `apres`, dans l'ordre, l'instant remis dans
   // le relevé ; f rend faux pour arrêter. Un tic illisible est sauté. Rend le nombre parcouru.
-  int64_t Parcourt(int64_t id, const std::function<bool(int64_t n, const monitor::TReleve&)>& f,
+  int64_t Parcourt(int64_t id, const std::function<bool(int64_t n, const releve::TReleve&)>& f,
                    int64_t apres = 0);
   // La base, pour l'aperçu, qui y lit tics et résumés à sa façon.
   TBase& Base() { return base_; }

@@ -10,7 +10,7 @@ namespace enregistrement {
 using common::TGenre;
 using namespace octets;
 
-std::vector<uint8_t> Serre(const monitor::TReleve& r) {
+std::vector<uint8_t> Serre(const releve::TReleve& r) {
   bool larges = false;
   for (TGenre g : {TGenre::EB, TGenre::SB})
     for (int i = 0; i < 8; ++i) {
@@ -41,13 +41,13 @@ std::vector<uint8_t> Serre(const monitor::TReleve& r) {
   return v;
 }
 
-std::optional<monitor::TReleve> Desserre(std::span<const uint8_t> octets) {
+std::optional<releve::TReleve> Desserre(std::span<const uint8_t> octets) {
   TLecteur l(octets);
   if (!l.Reste(5 + 8)) return std::nullopt;
   const uint8_t entete = l.Octet();
   if ((entete & ~kEtatsLarges) != kFormatPaquet) return std::nullopt;
   const bool larges = (entete & kEtatsLarges) != 0;
-  monitor::TReleve r;
+  releve::TReleve r;
   for (uint8_t& masque : r.scrutees) masque = l.Octet();
   if (r.scrutees[static_cast<int>(TGenre::SA)] > 0x0f) return std::nullopt;
   r.secondes = l.Reel();

@@ -14,15 +14,15 @@
 #include <span>
 #include <vector>
 
-#include "monitor/Releve.h"
+#include "releve/Releve.h"
 
 namespace enregistrement {
 
 inline constexpr uint8_t kFormatPaquet = 1;
 
-std::vector<uint8_t> Serre(const monitor::TReleve& releve);
+std::vector<uint8_t> Serre(const releve::TReleve& releve);
 // Le relevé serré (l'instant n'y est pas : la ligne le porte) ; rien s'il est abîmé ou d'un
 // autre format.
-std::optional<monitor::TReleve> Desserre(std::span<const uint8_t> octets);
+std::optional<releve::TReleve> Desserre(std::span<const uint8_t> octets);
 
 }  // namespace enregistrement

@@ -42,7 +42,7 @@ int PlaceEtat(TGenre g, int i) { return g == TGenre::EB ? i : 8 + i; }
 
 }  // namespace
 
-void TResume::Ajoute(const monitor::TReleve& r, int64_t instant) {
+void TResume::Ajoute(const releve::TReleve& r, int64_t instant) {
   premier = tics == 0 ? instant : std::min(premier, instant);
   dernier = tics == 0 ? instant : std::max(dernier, instant);
   ++tics;
@@ -139,7 +139,7 @@ std::optional<TResume> DesserreResume(std::span<const uint8_t> octets, int64_t t
   return s;
 }
 
-void TPyramide::Ajoute(int64_t n, const monitor::TReleve* releve, int64_t instant, const TRend& rend) {
+void TPyramide::Ajoute(int64_t n, const releve::TReleve* releve, int64_t instant, const TRend& rend) {
   for (int l = 0; l < kNiveaux; ++l) {
     const int64_t taille = TailleBloc(l + 1);
     const int64_t numero = (n - 1) / taille;

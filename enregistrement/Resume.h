@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "common/Voies.h"
-#include "monitor/Releve.h"
+#include "releve/Releve.h"
 
 namespace enregistrement {
 
@@ -37,7 +37,7 @@ struct TResume {
   std::array<double, 12> bas{}, haut{};       // EA 0–7 puis SA 0–3
   std::array<int32_t, 16> basB{}, hautB{};    // EB 0–7 puis SB 0–7
 
-  void Ajoute(const monitor::TReleve& r, int64_t instant);
+  void Ajoute(const releve::TReleve& r, int64_t instant);
   bool Point(common::TGenre g, int i) const { return (points[static_cast<int>(g)] >> i & 1) != 0; }
   double Bas(common::TGenre g, int i) const;
   double Haut(common::TGenre g, int i) const;
@@ -54,7 +54,7 @@ class TPyramide {
  public:
   using TRend = std::function<void(int niveau, int64_t bloc, const TResume&)>;
   // releve : nul pour un tic illisible (compté vu, sans point).
-  void Ajoute(int64_t n, const monitor::TReleve* releve, int64_t instant, const TRend& rend);
+  void Ajoute(int64_t n, const releve::TReleve* releve, int64_t instant, const TRend& rend);
   // Les blocs en cours ne seront pas rendus : leurs premiers tics n'ont pas été vus ici.
   void Incomplets();
 

@@ -6,7 +6,7 @@ namespace historique {
 
 THistorique::THistorique(std::size_t capacite) : anneau_(std::max<std::size_t>(capacite, 1)) {}
 
-void THistorique::Ajoute(const monitor::TReleve& releve) {
+void THistorique::Ajoute(const releve::TReleve& releve) {
   {
     std::lock_guard<std::mutex> garde(verrou_);
     TEntree& entree = anneau_[suivante_];
@@ -18,7 +18,7 @@ void THistorique::Ajoute(const monitor::TReleve& releve) {
   nouveau_.notify_all();  // hors verrou : les lecteurs réveillés le trouvent libre
 }
 
-void THistorique::Decris(const monitor::TDescriptionVoies& description) {
+void THistorique::Decris(const releve::TDescriptionVoies& description) {
   {
     std::lock_guard<std::mutex> garde(verrou_);
     if (marche_ == 0 || description.chargement != description_.chargement) {
@@ -30,7 +30,7 @@ void THistorique::Decris(const monitor::TDescriptionVoies& description) {
   nouveau_.notify_all();
 }
 
-monitor::TDescriptionVoies THistorique::Description() const {
+releve::TDescriptionVoies THistorique::Description() const {
   std::lock_guard<std::mutex> garde(verrou_);
   return description_;
 }

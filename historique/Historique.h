@@ -21,14 +21,14 @@
 #include <optional>
 #include <vector>
 
-#include "monitor/DescriptionVoies.h"
-#include "monitor/Releve.h"
+#include "releve/DescriptionVoies.h"
+#include "releve/Releve.h"
 
 namespace historique {
 
 struct TEntree {
   uint64_t numero = 0;  // 1 pour le premier relevé ; jamais réutilisé
-  monitor::TReleve releve;
+  releve::TReleve releve;
 };
 
 // Ce qu'un lecteur copie d'un coup : la marche, et des entrées qui se suivent.
@@ -36,7 +36,7 @@ struct TLot {
   uint64_t marche = 0;
   uint64_t dernier = 0;  // numéro du dernier relevé ajouté, copié ou non
   std::vector<TEntree> entrees;
-  std::optional<monitor::TDescriptionVoies> description;  // celle de la marche, sur demande
+  std::optional<releve::TDescriptionVoies> description;  // celle de la marche, sur demande
 };
 
 class THistorique {
@@ -46,13 +46,13 @@ class THistorique {
   explicit THistorique(std::size_t capacite = kCapaciteParDefaut);
 
   // --- Fil de la fenêtre (observateurs du panneau).
-  void Ajoute(const monitor::TReleve& releve);
+  void Ajoute(const releve::TReleve& releve);
   // Un autre numéro de chargement commence une nouvelle marche ; le même ne fait que
   // remplacer la description (une formule a changé).
-  void Decris(const monitor::TDescriptionVoies& description);
+  void Decris(const releve::TDescriptionVoies& description);
 
   // --- Lecteurs, de tout fil.
-  monitor::TDescriptionVoies Description() const;
+  releve::TDescriptionVoies Description() const;
   uint64_t Marche() const;  // 0 jusqu'à la première description
   // Au plus `maximum` entrées de la marche en cours dont le numéro suit `apres`, dans l'ordre,
   // et sur demande la description de la même marche. Les entrées que l'anneau a déjà
@@ -83,7 +83,7 @@ class THistorique {
   std::size_t taille_ = 0;       // relevés de la marche en cours
   uint64_t dernier_ = 0;         // numéro du dernier relevé ajouté
   uint64_t marche_ = 0;
-  monitor::TDescriptionVoies description_;
+  releve::TDescriptionVoies description_;
 };
 
 }  // namespace historique

@@ -10,8 +10,8 @@
 
 #include "common/Voies.h"
 #include "driver/Decouverte.h"
-#include "monitor/Releve.h"
 #include "monitor/Transformations.h"
+#include "releve/Releve.h"
 
 namespace monitor {
 
@@ -47,7 +47,7 @@ class TModeleVoies {
   // Formules et fonctions compilées des voies analogiques.
   TTransformations transformations;
   // Ce que le dernier tic a lu, calculé et envoyé (états des sorties binaires compris).
-  TReleve dernier;
+  releve::TReleve dernier;
 
  private:
   std::string detail_;

@@ -40,8 +40,8 @@ void TPanneau::Timer1Timer() {
   if (avantTic_) avantTic_();
   const driver::TPilote& pilote = etat_.pilote;
   // Le relevé du tic reste dans le modèle ; l'observateur en reçoit une copie.
-  TReleve& releve = modele_.dernier;
-  releve = TReleve{};
+  releve::TReleve& releve = modele_.dernier;
+  releve = releve::TReleve{};
   releve.instant = std::chrono::system_clock::now();
   releve.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debutMarche_).count();
   ScruteEA(pilote, modele_, fenetre_);
@@ -128,12 +128,12 @@ void TPanneau::ObserveVoies(TObservateurVoies observateur, const void* cle) {
 
 void TPanneau::SignaleVoies() {
   if (observateursVoies_.empty()) return;
-  const TDescriptionVoies description = DescriptionVoies();
+  const releve::TDescriptionVoies description = DescriptionVoies();
   for (const auto& [cle, observateur] : observateursVoies_) observateur(description);
 }
 
-TDescriptionVoies TPanneau::DescriptionVoies() const {
-  TDescriptionVoies description;
+releve::TDescriptionVoies TPanneau::DescriptionVoies() const {
+  releve::TDescriptionVoies description;
   description.chargement = chargements_;
   if (chargements_ == 0) return description;  // aucune voie n'a encore été placée
   description.detail = modele_.Detail();
@@ -141,7 +141,7 @@ TDescriptionVoies TPanneau::DescriptionVoies() const {
   for (common::TGenre genre : {common::TGenre::EA, common::TGenre::SA, common::TGenre::EB, common::TGenre::SB}) {
     for (int i = 0; i < common::NbPlaces(genre); ++i) {
       if (!modele_.Existe(genre, i)) continue;
-      TVoieDecrite voie{genre, i, modele_.Nom(genre, i), {}};
+      releve::TVoieDecrite voie{genre, i, modele_.Nom(genre, i), {}};
       if (genre == common::TGenre::EA) voie.formule = modele_.transformations.formuleEA[i];
       description.voies.push_back(std::move(voie));
     }

@@ -12,17 +12,17 @@
 #include "driver/ulumocommun.h"
 #include "exchange/Fichiers.h"
 #include "monitor/Fenetre.h"
-#include "monitor/DescriptionVoies.h"
 #include "monitor/ModeleVoies.h"
-#include "monitor/Releve.h"
 #include "monitor/Transformations.h"
+#include "releve/DescriptionVoies.h"
+#include "releve/Releve.h"
 
 namespace monitor {
 
 // Observateurs, appelés dans le fil de la fenêtre : ils ne doivent ni attendre ni appeler le
 // pilote ou la fenêtre (l'historique copie et revient).
-using TObservateurReleves = std::function<void(const TReleve&)>;
-using TObservateurVoies = std::function<void(const TDescriptionVoies&)>;
+using TObservateurReleves = std::function<void(const releve::TReleve&)>;
+using TObservateurVoies = std::function<void(const releve::TDescriptionVoies&)>;
 
 class TPanneau {
  public:
@@ -58,7 +58,7 @@ class TPanneau {
   void ObserveReleves(TObservateurReleves observateur, const void* cle = nullptr);
   void ObserveVoies(TObservateurVoies observateur, const void* cle = nullptr);
   // Voies existantes, noms et titre du dernier chargement, formules en vigueur.
-  TDescriptionVoies DescriptionVoies() const;
+  releve::TDescriptionVoies DescriptionVoies() const;
   const TModeleVoies& Modele() const { return modele_; }
 
   driver::TLumoCommun& Etat() { return etat_; }

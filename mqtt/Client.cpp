@@ -6,9 +6,15 @@
 #include <deque>
 #include <utility>
 
-#include "mqtt/Messages.h"
+#include "releve/Messages.h"
 
 namespace mqtt {
+
+using releve::JsonReleve;
+using releve::TSujets;
+using releve::kConsigneMax;
+using releve::kEnLigne;
+using releve::kHorsLigne;
 
 namespace {
 
@@ -42,7 +48,7 @@ TClient::~TClient() {
   change_.notify_all();
   if (envoi_.joinable()) envoi_.join();
   if (lien_.Mosquitto() == nullptr) return;
-  if (connecte_ && Publie(MessageGarde(sujets_.etat, kHorsLigne))) {
+  if (connecte_ && Publie(MessageGarde(sujets_.etat, std::string(kHorsLigne)))) {
     // Le poste dit lui-même qu'il part, et attend l'accusé (borné) avant de couper.
     std::unique_lock<std::mutex> garde(verrou_);
     change_.wait_for(garde, 2s, [this] { return enVol_.empty() || !connecte_; });
@@ -74,7 +80,7 @@ void TClient::Ouvert() {
   }
   // Abonné avant « en ligne » : qui voit « en ligne » sait ses consignes entendues.
   if (rappels_.recu) mosquitto_subscribe(lien_.Mosquitto(), nullptr, sujets_.consignes.c_str(), kQos);
-  Publie(MessageGarde(sujets_.etat, kEnLigne));
+  Publie(MessageGarde(sujets_.etat, std::string(kEnLigne)));
   connecte_ = true;
   change_.notify_all();
 }

@@ -25,7 +25,7 @@
 #include "mqtt/File.h"
 #include "mqtt/Lien.h"
 #include "mqtt/Reglages.h"
-#include "mqtt/Sujets.h"
+#include "releve/Sujets.h"
 
 namespace mqtt {
 
@@ -48,7 +48,7 @@ class TClient {
   static constexpr std::size_t kLot = 64;           // relevés relus à la fois
   static constexpr std::size_t kSujetRecuMax = 256;  // octets ; au-delà, ignoré
 
-  TClient(TConnexion connexion, TSujets sujets, TFile& file, TRappels rappels);
+  TClient(TConnexion connexion, releve::TSujets sujets, TFile& file, TRappels rappels);
   ~TClient();
   TClient(const TClient&) = delete;
   TClient& operator=(const TClient&) = delete;
@@ -71,7 +71,7 @@ class TClient {
   void PerdsEnVol();  // sous le verrou
   void Envoie();
 
-  const TSujets sujets_;
+  const releve::TSujets sujets_;
   TFile& file_;
   const TRappels rappels_;
   std::atomic<bool> connecte_{false};

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/Releve.h"
+#include "releve/Releve.h"
 
 namespace mqtt {
 
@@ -27,7 +27,7 @@ struct TMessage {
   int64_t instant = 0;
   // Relevé copié par le tic, mis en JSON par le client (charge vide jusque-là) : le tic ne
   // fait que copier.
-  std::optional<monitor::TReleve> releve;
+  std::optional<releve::TReleve> releve;
 };
 
 // Un message gardé par le courtier (état, description).

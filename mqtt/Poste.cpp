@@ -13,9 +13,14 @@
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Schema.h"
 #include "enregistrement/Sqlite.h"
-#include "mqtt/Messages.h"
+#include "releve/Messages.h"
 
 namespace mqtt {
+
+using releve::JsonDescription;
+using releve::JsonReleve;
+using releve::LitConsigne;
+using releve::TConsigne;
 
 using enregistrement::Microsecondes;
 
@@ -36,9 +41,9 @@ std::string NomMachine() {
   return common::RefusPoste(nom) ? "lumo" : nom;
 }
 
-TPoste::TPoste(monitor::TPanneau& panneau, TParametres p, enregistrement::TEnregistreur* enregistreur,
+TPoste::TPoste(TParametres p, enregistrement::TEnregistreur* enregistreur, TConsignes consignes,
                std::function<void(const std::string&)> signale, std::function<void(const std::string&)> journal)
-    : panneau_(panneau),
+    : consignes_(std::move(consignes)),
       sujets_(p.prefixe, p.poste),
       enregistreur_(enregistreur),
       signale_(std::move(signale)),
@@ -57,20 +62,14 @@ TPoste::TPoste(monitor::TPanneau& panneau, TParametres p, enregistrement::TEnreg
   if (enregistreur_ != nullptr)
     rappels.relis = [this](TTrou& trou, std::size_t n, std::vector<TMessage>& lot) { return Relis(trou, n, lot); };
   client_ = std::make_unique<TClient>(std::move(p.connexion), sujets_, file_, std::move(rappels));
-  panneau_.ObserveVoies([this](const monitor::TDescriptionVoies& d) { Decrit(d); }, this);
-  panneau_.ObserveReleves([this](const monitor::TReleve& r) { Releve(r); }, this);
-  panneau_.AvantTic([this] { AvantTic(); });
 }
 
 TPoste::~TPoste() {
-  panneau_.AvantTic({});
-  panneau_.ObserveReleves({}, this);
-  panneau_.ObserveVoies({}, this);
   file_.Arrete();
   client_.reset();
 }
 
-void TPoste::Decrit(const monitor::TDescriptionVoies& d) {
+void TPoste::Decrit(const releve::TDescriptionVoies& d) {
   if (d.chargement == 0) return;  // aucune voie encore
   if (d.chargement != chargement_) {
     // Une nouvelle marche : ses numéros repartent de 1, comme ceux de l'enregistrement.
@@ -85,7 +84,7 @@ void TPoste::Decrit(const monitor::TDescriptionVoies& d) {
   Avance(false);
 }
 
-void TPoste::Releve(const monitor::TReleve& r) {
+void TPoste::Releve(const releve::TReleve& r) {
   if (chargement_ == 0) return;
   ++numero_;
   if (!marche_) {
@@ -116,7 +115,7 @@ void TPoste::Avance(bool tic) {
   if (description_) file_.Ajoute(MessageGarde(sujets_.description, JsonDescription(*description_, *marche_, debut_)));
   description_.reset();
   uint64_t n = numero_ - enAttente_.size();
-  for (const monitor::TReleve& r : enAttente_)
+  for (const releve::TReleve& r : enAttente_)
     ++n, file_.Ajoute({sujets_.releve, {}, false, *marche_, n, Microsecondes(r.instant), r});
   enAttente_.clear();
 }
@@ -134,9 +133,9 @@ void TPoste::AvantTic() {
   for (const std::string& a : annonces)
     if (signale_) signale_(a);
   for (int k = 0; k < 4; ++k)
-    if (sa[k] && !panneau_.ConsigneSA(k, *sa[k])) Ignore("SA" + std::to_string(k) + " absente");
+    if (sa[k] && !(consignes_.sa && consignes_.sa(k, *sa[k]))) Ignore("SA" + std::to_string(k) + " absente");
   for (int k = 0; k < 8; ++k)
-    if (sb[k] && !panneau_.ConsigneSB(k, *sb[k])) Ignore("SB" + std::to_string(k) + " absente");
+    if (sb[k] && !(consignes_.sb && consignes_.sb(k, *sb[k]))) Ignore("SB" + std::to_string(k) + " absente");
 }
 
 void TPoste::Recoit(std::string_view sujet, std::string_view texte) {
@@ -184,7 +183,7 @@ bool TPoste::Relis(TTrou& trou, std::size_t n, std::vector<TMessage>& lot) {
       enregistrement::TLecture lecture(enregistreur_->Chemin());
       lecture.Parcourt(
           trou.marche,
-          [&](int64_t numero, const monitor::TReleve& r) {
+          [&](int64_t numero, const releve::TReleve& r) {
             const uint64_t u = static_cast<uint64_t>(numero);
             if (u > trou.dernier) return false;
             const int64_t instant = Microsecondes(r.instant);

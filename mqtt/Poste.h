@@ -1,6 +1,6 @@
-// Le poste MQTT du programme : attaché au panneau comme l'enregistrement, il met la
-// description des voies et chaque relevé dans la file bornée du client (Client.h), sans
-// jamais attendre le réseau. La marche publiée est celle de l'enregistrement (son identifiant
+// Le poste MQTT : il met la description des voies et chaque relevé qu'on lui donne (dans le fil
+// de la fenêtre, programme/Publication.h l'attache au panneau) dans la file bornée du client
+// (Client.h), sans jamais attendre le réseau. La marche publiée est celle de l'enregistrement (son identifiant
 // dans la base, que le fil d'écriture donne dès la description écrite) ; sans enregistrement,
 // ou s'il ne la donne pas à temps, l'instant de début de la marche en µs. Les relevés perdus
 // pendant une absence du courtier sont relus dans l'enregistrement, jusqu'à 24 h en arrière.
@@ -22,13 +22,19 @@
 #include <vector>
 
 #include "enregistrement/Enregistreur.h"
-#include "monitor/Panneau.h"
 #include "mqtt/Client.h"
 #include "mqtt/File.h"
 #include "mqtt/Reglages.h"
-#include "mqtt/Sujets.h"
+#include "releve/Sujets.h"
 
 namespace mqtt {
+
+// Ce que le poste rend au panneau, au tic (AvantTic) : une consigne reçue, donnée comme une
+// frappe ou un clic ; faux pour une voie absente.
+struct TConsignes {
+  std::function<bool(int, const std::string&)> sa;
+  std::function<bool(int, int32_t)> sb;
+};
 
 struct TParametres {
   TConnexion connexion;
@@ -44,7 +50,7 @@ class TPoste {
 
   // enregistreur : celui du programme, ou nul ; il vit plus longtemps que le poste. signale : une
   // panne du courtier ou son retour, dans le fil de la fenêtre ; journal : une ligne sans boîte.
-  TPoste(monitor::TPanneau& panneau, TParametres parametres, enregistrement::TEnregistreur* enregistreur,
+  TPoste(TParametres parametres, enregistrement::TEnregistreur* enregistreur, TConsignes consignes,
          std::function<void(const std::string&)> signale, std::function<void(const std::string&)> journal);
   ~TPoste();
   TPoste(const TPoste&) = delete;
@@ -62,18 +68,21 @@ class TPoste {
   // La marche publiée pour le chargement en cours ; rien avant qu'elle soit décidée.
   std::optional<int64_t> Marche() const { return marche_; }
 
+  // Fil de la fenêtre : la description après chaque chargement ou formule changée, le relevé
+  // de chaque tic, et avant chaque tic, les consignes reçues et les annonces du client.
+  void Decrit(const releve::TDescriptionVoies& d);
+  void Releve(const releve::TReleve& r);
+  void AvantTic();
+
  private:
-  void Decrit(const monitor::TDescriptionVoies& d);
-  void Releve(const monitor::TReleve& r);
   // Décide la marche si elle ne l'est pas, puis publie ce qui l'attendait.
   void Avance(bool tic);
-  void AvantTic();
   void Recoit(std::string_view sujet, std::string_view texte);  // fil réseau
   bool Relis(TTrou& trou, std::size_t n, std::vector<TMessage>& lot);  // fil d'envoi
   void Ignore(const std::string& quoi);
 
-  monitor::TPanneau& panneau_;
-  const TSujets sujets_;
+  const TConsignes consignes_;
+  const releve::TSujets sujets_;
   enregistrement::TEnregistreur* const enregistreur_;
   const std::function<void(const std::string&)> signale_, journal_;
   TFile file_;
@@ -84,8 +93,8 @@ class TPoste {
   std::optional<int64_t> marche_;
   int attente_ = 0;  // tics passés sans la marche
   uint64_t numero_ = 0;
-  std::optional<monitor::TDescriptionVoies> description_;  // à publier
-  std::vector<monitor::TReleve> enAttente_;                // relevés avant la marche
+  std::optional<releve::TDescriptionVoies> description_;  // à publier
+  std::vector<releve::TReleve> enAttente_;                // relevés avant la marche
 
   // Partagé entre les fils, sous verrou_.
   mutable std::mutex verrou_;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "mqtt/Sujets.h"
+#include "releve/Sujets.h"
 
 namespace programme {
 

@@ -30,7 +30,7 @@ struct TOptions {
 
 // Les arguments sans le nom du programme. Une option inconnue, un port hors de 1 à 65535, une
 // taille hors de 1 à 1 000 000 Mo, un fichier vide, deux pilotes, une adresse MQTT qui n'en est
-// pas une, un nom de poste ou un préfixe refusés (mqtt/Sujets.h), ou un réglage MQTT sans
+// pas une, un nom de poste ou un préfixe refusés (releve/Sujets.h), ou un réglage MQTT sans
 // --mqtt donnent une erreur ; « -- » termine les options.
 TOptions LitOptions(const std::vector<std::string>& arguments);
 

@@ -13,7 +13,7 @@ TProgramme::TProgramme(monitor::IFenetre& fenetre, TMontrePanne montrePanne)
     : fenetre_(fenetre),
       montrePanne_(std::move(montrePanne)),
       panneau_(fenetre),
-      courbes_(std::make_unique<web::TCourbes>(panneau_)) {}
+      courbes_(std::make_unique<TCourbes>(panneau_)) {}
 
 TProgramme::~TProgramme() = default;
 
@@ -28,7 +28,7 @@ void TProgramme::Configure(const TOptions& options) {
 
 void TProgramme::Publie(const mqtt::TReglages& r) {
   mqtt_ = r;
-  poste_.reset();
+  publication_.reset();
   mqtt::TParametres p;
   p.prefixe = r.prefixe;
   p.poste = r.poste.value_or(mqtt::NomMachine());
@@ -37,7 +37,7 @@ void TProgramme::Publie(const mqtt::TReglages& r) {
   if (!connexion) return Panne(erreur);
   p.connexion = std::move(*connexion);
   p.commandes = r.commandes;
-  poste_ = std::make_unique<mqtt::TPoste>(
+  publication_ = std::make_unique<TPublication>(
       panneau_, std::move(p), enregistrement_ ? &enregistrement_->Enregistreur() : nullptr,
       [this](const std::string& message) { Panne(message); }, &TProgramme::Note);
 }
@@ -72,9 +72,9 @@ std::optional<std::string> TProgramme::AdresseAOuvrir(std::string_view ancre) {
 }
 
 void TProgramme::Enregistre(enregistrement::TReglages reglages) {
-  poste_.reset();  // il relit l'enregistrement : refait sur le nouveau
+  publication_.reset();  // il relit l'enregistrement : refait sur le nouveau
   courbes_->FixeEnregistrements(reglages.chemin);
-  enregistrement_ = std::make_unique<enregistrement::TEnregistrement>(
+  enregistrement_ = std::make_unique<TEnregistrement>(
       panneau_, std::move(reglages), [this](const std::string& message) { Panne(message); });
   if (mqtt_) Publie(*mqtt_);
 }

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "enregistrement/Enregistrement.h"
 #include "monitor/Fenetre.h"
 #include "monitor/Panneau.h"
-#include "mqtt/Poste.h"
+#include "programme/Courbes.h"
+#include "programme/Enregistrement.h"
 #include "programme/Options.h"
-#include "web/Courbes.h"
+#include "programme/Publication.h"
 
 namespace programme {
 
@@ -40,7 +40,7 @@ class TProgramme {
   void Demarre(const TOptions& options);
 
   monitor::TPanneau& Panneau() { return panneau_; }
-  web::TCourbes& Courbes() { return *courbes_; }
+  TCourbes& Courbes() { return *courbes_; }
 
   // Pilote chargé comme s'il était choisi au dialogue d'ouverture (chemin rendu absolu), la
   // suite du chargement inchangée.
@@ -56,12 +56,12 @@ class TProgramme {
 
   // Chaque marche enregistrée selon ces réglages ; une panne passe par Panne.
   void Enregistre(enregistrement::TReglages reglages);
-  enregistrement::TEnregistrement* Enregistrement() { return enregistrement_.get(); }
+  TEnregistrement* Enregistrement() { return enregistrement_.get(); }
 
   // Poste sur le courtier MQTT (après Enregistre : la marche publiée est celle enregistrée) ;
   // des identifiants refusés passent par Panne, et le poste ne démarre pas.
   void Publie(const mqtt::TReglages& reglages);
-  mqtt::TPoste* Poste() { return poste_.get(); }
+  mqtt::TPoste* Poste() { return publication_ ? &publication_->Poste() : nullptr; }
 
   // La voie des pannes : une ligne sur la sortie d'erreur, et la boîte montrée hors du tic.
   void Panne(const std::string& message);
@@ -72,10 +72,10 @@ class TProgramme {
   monitor::IFenetre& fenetre_;
   TMontrePanne montrePanne_;
   monitor::TPanneau panneau_;
-  std::unique_ptr<web::TCourbes> courbes_;  // après le panneau : détaché avant lui
-  std::unique_ptr<enregistrement::TEnregistrement> enregistrement_;  // de même
+  std::unique_ptr<TCourbes> courbes_;  // après le panneau : détaché avant lui
+  std::unique_ptr<TEnregistrement> enregistrement_;  // de même
   std::optional<mqtt::TReglages> mqtt_;
-  std::unique_ptr<mqtt::TPoste> poste_;  // après l'enregistrement, qu'il relit : fini avant lui
+  std::unique_ptr<TPublication> publication_;  // après l'enregistrement, qu'il relit : fini avant lui
   bool partage_ = false;
 };
 

@@ -44,7 +44,7 @@ TProgrammeSalle::TProgrammeSalle(const TOptions& options, salle::TReglagesSalle 
         if (options.mqtt) reglages.prefixe = options.mqtt->prefixe;
         return reglages;
       }(),
-             [this](const std::string& poste, const salle::TDescriptionRecue* d, const salle::TReleveRecu* r) {
+             [this](const std::string& poste, const releve::TDescriptionRecue* d, const releve::TReleveRecu* r) {
                Observe(poste, d, r);
              }),
       serveur_(std::make_unique<web::TServeur>(salle_)) {
@@ -82,8 +82,8 @@ bool TProgrammeSalle::Demarre() {
   return true;
 }
 
-void TProgrammeSalle::Observe(const std::string& poste, const salle::TDescriptionRecue* d,
-                              const salle::TReleveRecu* r) {
+void TProgrammeSalle::Observe(const std::string& poste, const releve::TDescriptionRecue* d,
+                              const releve::TReleveRecu* r) {
   if (!enregistrement_) return;
   if (d != nullptr)
     enregistrement_->Decris({poste, d->marche, d->description, std::chrono::system_clock::now(), d->debut});

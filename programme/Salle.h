@@ -40,7 +40,7 @@ class TProgrammeSalle {
   static void Note(const std::string& message);
 
  private:
-  void Observe(const std::string& poste, const salle::TDescriptionRecue* d, const salle::TReleveRecu* r);
+  void Observe(const std::string& poste, const releve::TDescriptionRecue* d, const releve::TReleveRecu* r);
 
   const TOptions options_;
   std::unique_ptr<enregistrement::TEnregistreurSalle> enregistrement_;

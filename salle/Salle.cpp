@@ -6,6 +6,17 @@
 
 namespace salle {
 
+using releve::LitDescription;
+using releve::LitEtat;
+using releve::LitReleve;
+using releve::LitSujet;
+using releve::TDescriptionRecue;
+using releve::TLu;
+using releve::TReleveRecu;
+using releve::TSorte;
+using releve::TSujetRecu;
+using releve::kChargeMax;
+
 struct TSalle::TPoste {
   TPoste(std::string n, std::size_t capacite)
       : nom(std::move(n)), historique(std::make_shared<historique::THistorique>(capacite)) {}
@@ -118,7 +129,7 @@ void TSalle::Traite(TPoste& poste, const TEnAttente& message) {
     case TSorte::Description: {
       TLu<TDescriptionRecue> d = LitDescription(message.charge);
       if (!d.valeur) return refuse(d.refus);
-      monitor::TDescriptionVoies voies = d.valeur->description;
+      releve::TDescriptionVoies voies = d.valeur->description;
       voies.chargement = static_cast<uint64_t>(d.valeur->marche);  // une autre marche vide l'historique
       poste.historique->Decris(voies);
       {

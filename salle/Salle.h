@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "historique/Historique.h"
-#include "salle/Messages.h"
+#include "releve/Messages.h"
+#include "releve/Sujets.h"
 
 namespace salle {
 
@@ -55,8 +56,8 @@ struct TVuePoste {
   std::string nom;
   std::optional<bool> enLigne;  // rien tant que son état n'est pas venu
   std::chrono::system_clock::time_point depuis;
-  std::optional<TDescriptionRecue> description;
-  std::optional<TReleveRecu> dernier;               // le plus récent par numéro
+  std::optional<releve::TDescriptionRecue> description;
+  std::optional<releve::TReleveRecu> dernier;               // le plus récent par numéro
   std::chrono::steady_clock::time_point recuA;       // arrivée de ce dernier relevé
   TCompteurs compteurs;
   // Génération de la salle à son dernier changement traité (état, description, relevé le plus
@@ -65,7 +66,7 @@ struct TVuePoste {
 };
 
 // Ce que le fil de traitement a lu d'un poste, pour l'enregistrement de la salle.
-using TObservateur = std::function<void(const std::string& poste, const TDescriptionRecue*, const TReleveRecu*)>;
+using TObservateur = std::function<void(const std::string& poste, const releve::TDescriptionRecue*, const releve::TReleveRecu*)>;
 
 class TSalle {
  public:
@@ -100,7 +101,7 @@ class TSalle {
  private:
   struct TPoste;
   struct TEnAttente {
-    TSorte sorte;
+    releve::TSorte sorte;
     std::string charge;
   };
   void Boucle();

@@ -2,7 +2,7 @@
 
 #include "common/HeureIso.h"
 #include "common/Json.h"
-#include "monitor/ReleveJson.h"
+#include "releve/ReleveJson.h"
 #include "web/Voies.h"
 
 namespace web {
@@ -12,11 +12,11 @@ using common::AjouteEntierJson;
 using common::AjouteNombreJson;
 using common::AjouteTexteJson;
 using common::TGenre;
-using monitor::AjouteTableauJson;
+using releve::AjouteTableauJson;
 
 namespace {
 
-void AjouteValeur(std::string& s, const monitor::TVoieDecrite& voie, const monitor::TReleve* r) {
+void AjouteValeur(std::string& s, const releve::TVoieDecrite& voie, const releve::TReleve* r) {
   const bool scrutee = r != nullptr && r->Scrutee(voie.genre, voie.indice);
   const int i = voie.indice;
   switch (voie.genre) {
@@ -40,7 +40,7 @@ void AjouteValeur(std::string& s, const monitor::TVoieDecrite& voie, const monit
 
 }  // namespace
 
-void AjouteVoieJson(std::string& s, const monitor::TVoieDecrite& voie) {
+void AjouteVoieJson(std::string& s, const releve::TVoieDecrite& voie) {
   s += "{\"genre\":\"";
   s += NomGenre(voie.genre);
   s += "\",\"indice\":";
@@ -49,9 +49,9 @@ void AjouteVoieJson(std::string& s, const monitor::TVoieDecrite& voie) {
   AjouteTexteJson(s, voie.nom);
 }
 
-std::string JsonVoies(const monitor::TDescriptionVoies& description, uint64_t marche,
+std::string JsonVoies(const releve::TDescriptionVoies& description, uint64_t marche,
                       std::size_t capacite, const historique::TLot& dernier) {
-  const monitor::TReleve* releve = dernier.entrees.empty() ? nullptr : &dernier.entrees.back().releve;
+  const releve::TReleve* releve = dernier.entrees.empty() ? nullptr : &dernier.entrees.back().releve;
   std::string s = "{\"detail\":";
   AjouteTexteJson(s, description.detail);
   s += ",\"marche\":";
@@ -62,7 +62,7 @@ std::string JsonVoies(const monitor::TDescriptionVoies& description, uint64_t ma
   if (releve != nullptr) AjouteEntierJson(s, static_cast<int64_t>(dernier.entrees.back().numero)); else s += "null";
   s += ",\"voies\":[";
   bool premiere = true;
-  for (const monitor::TVoieDecrite& voie : description.voies) {
+  for (const releve::TVoieDecrite& voie : description.voies) {
     if (!premiere) s += ',';
     premiere = false;
     AjouteVoieJson(s, voie);
@@ -77,7 +77,7 @@ std::string JsonVoies(const monitor::TDescriptionVoies& description, uint64_t ma
 }
 
 std::string JsonReleve(const historique::TEntree& entree) {
-  const monitor::TReleve& r = entree.releve;
+  const releve::TReleve& r = entree.releve;
   std::string s = "{\"n\":";
   AjouteEntierJson(s, static_cast<int64_t>(entree.numero));
   s += ",\"heure\":";

@@ -18,13 +18,13 @@
 #include <string>
 
 #include "historique/Historique.h"
-#include "monitor/DescriptionVoies.h"
+#include "releve/DescriptionVoies.h"
 
 namespace web {
 
 // « {"genre":"EA","indice":0,"nom":"…" » : le début du document d'une voie, objet ouvert.
-void AjouteVoieJson(std::string& s, const monitor::TVoieDecrite& voie);
-std::string JsonVoies(const monitor::TDescriptionVoies& description, uint64_t marche,
+void AjouteVoieJson(std::string& s, const releve::TVoieDecrite& voie);
+std::string JsonVoies(const releve::TDescriptionVoies& description, uint64_t marche,
                       std::size_t capacite, const historique::TLot& dernier);
 std::string JsonReleve(const historique::TEntree& entree);
 

@@ -136,8 +136,8 @@ std::string JsonApercu(const enregistrement::TApercu& a) {
   return s += "]}";
 }
 
-monitor::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::TVoieEnregistree>& voies) {
-  monitor::TDescriptionVoies d;
+releve::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::TVoieEnregistree>& voies) {
+  releve::TDescriptionVoies d;
   for (const auto& v : voies) d.voies.push_back({v.genre, v.indice, v.nom, {}});
   return d;
 }
@@ -165,7 +165,7 @@ std::optional<std::string> TTableauMarche::Morceau() {
     if (!auBout)
       lecture_.Parcourt(
           marche_,
-          [&](int64_t n, const monitor::TReleve& r) {
+          [&](int64_t n, const releve::TReleve& r) {
             if (n > dernier_) {
               auBout = true;
               return false;

@@ -21,7 +21,7 @@
 
 #include "enregistrement/Apercu.h"
 #include "enregistrement/Lecture.h"
-#include "monitor/DescriptionVoies.h"
+#include "releve/DescriptionVoies.h"
 #include "web/Borne.h"
 #include "web/Telechargement.h"
 
@@ -40,7 +40,7 @@ const char* EtatMarche(const enregistrement::TMarche& marche);
 int64_t FinMontree(const enregistrement::TMarche& marche);
 
 // Les colonnes du tableau d'une marche : ses voies, sous leurs noms.
-monitor::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::TVoieEnregistree>& voies);
+releve::TDescriptionVoies DescriptionMarche(const std::vector<enregistrement::TVoieEnregistree>& voies);
 
 // Le tableau CSV d'une marche enregistrée, lu morceau par morceau : mémoire constante, quelle
 // que soit la longueur de la marche. Il s'arrête au dernier tic présent à sa construction :
@@ -60,7 +60,7 @@ class TTableauMarche : public TTableau {
  private:
   enregistrement::TLecture lecture_;
   int64_t marche_;
-  monitor::TDescriptionVoies description_;
+  releve::TDescriptionVoies description_;
   TBorne de_, a_;
   int64_t apres_ = 0, dernier_ = 0;
   bool entete_ = false, fini_ = false, coupe_ = false;

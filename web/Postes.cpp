@@ -23,8 +23,8 @@ void AjouteNul(std::string& s, bool present, auto&& ajoute) {
 }  // namespace
 
 std::string JsonPoste(const salle::TVuePoste& poste, std::chrono::steady_clock::time_point maintenant) {
-  const std::optional<salle::TDescriptionRecue>& d = poste.description;
-  const std::optional<salle::TReleveRecu>& r = poste.dernier;
+  const std::optional<releve::TDescriptionRecue>& d = poste.description;
+  const std::optional<releve::TReleveRecu>& r = poste.dernier;
   std::string s = "{\"nom\":";
   AjouteTexteJson(s, poste.nom);
   s += ",\"etat\":";
@@ -50,10 +50,10 @@ std::string JsonPoste(const salle::TVuePoste& poste, std::chrono::steady_clock::
   });
   s += ",\"voies\":[";
   // Les valeurs d'un relevé ne valent que pour les voies de sa marche.
-  const monitor::TReleve* releve = r && d && r->marche == d->marche ? &r->releve : nullptr;
+  const releve::TReleve* releve = r && d && r->marche == d->marche ? &r->releve : nullptr;
   bool premiere = true;
   if (d) {
-    for (const monitor::TVoieDecrite& voie : d->description.voies) {
+    for (const releve::TVoieDecrite& voie : d->description.voies) {
       if (!premiere) s += ',';
       premiere = false;
       AjouteVoieJson(s, voie);

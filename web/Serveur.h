@@ -2,8 +2,8 @@
 //
 // Emploi depuis une fenêtre (Qt ou Win32), dans son fil :
 //   historique::THistorique historique;        // vit aussi longtemps que le serveur
-//   panneau.ObserveVoies([&](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
-//   panneau.ObserveReleves([&](const monitor::TReleve& r) { historique.Ajoute(r); });
+//   panneau.ObserveVoies([&](const releve::TDescriptionVoies& d) { historique.Decris(d); });
+//   panneau.ObserveReleves([&](const releve::TReleve& r) { historique.Ajoute(r); });
 //   web::TServeur serveur(historique);
 //   if (std::optional<std::string> adresse = serveur.Demarre(port, partage))
 //     …  // ouvrir *adresse dans le navigateur : « http://127.0.0.1:PORT/?jeton=… »

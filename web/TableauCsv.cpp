@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kFinLigne = "\r\n";
 
 // Valeur d'une voie scrutée, telle que la ligne l'écrit.
-std::string Valeur(const monitor::TVoieDecrite& voie, const monitor::TReleve& r) {
+std::string Valeur(const releve::TVoieDecrite& voie, const releve::TReleve& r) {
   const int i = voie.indice;
   switch (voie.genre) {
     case TGenre::EA: return NombreCsv(TexteAffiche(r.ea[i]));
@@ -49,17 +49,17 @@ std::string NombreCsv(std::string texte) {
   return texte;
 }
 
-std::string EnteteCsv(const monitor::TDescriptionVoies& description) {
+std::string EnteteCsv(const releve::TDescriptionVoies& description) {
   std::string entete = "\xEF\xBB\xBF" "Heure;Secondes";
-  for (const monitor::TVoieDecrite& voie : description.voies)
+  for (const releve::TVoieDecrite& voie : description.voies)
     entete += ';' + CelluleCsv(NomColonne(voie));
   return entete += kFinLigne;
 }
 
-std::string LigneCsv(const monitor::TDescriptionVoies& description, const historique::TEntree& entree) {
-  const monitor::TReleve& r = entree.releve;
+std::string LigneCsv(const releve::TDescriptionVoies& description, const historique::TEntree& entree) {
+  const releve::TReleve& r = entree.releve;
   std::string ligne = HeureIso(r.instant) + ';' + NombreCsv(TexteAffiche(r.secondes));
-  for (const monitor::TVoieDecrite& voie : description.voies) {
+  for (const releve::TVoieDecrite& voie : description.voies) {
     ligne += ';';
     if (r.Scrutee(voie.genre, voie.indice)) ligne += Valeur(voie, r);
   }

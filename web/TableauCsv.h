@@ -7,16 +7,16 @@
 #include <string_view>
 
 #include "historique/Historique.h"
-#include "monitor/DescriptionVoies.h"
+#include "releve/DescriptionVoies.h"
 
 namespace web {
 
 // Marque d'ordre des octets et ligne de titres : « Heure;Secondes;EA0 Température;… ».
-std::string EnteteCsv(const monitor::TDescriptionVoies& description);
+std::string EnteteCsv(const releve::TDescriptionVoies& description);
 // Une ligne par tic : heure locale ISO 8601, secondes depuis le début de la marche, puis chaque
 // voie de la description (EA : le texte affiché par la fenêtre ; SA : la valeur envoyée ;
 // binaires : l'état). Une voie non scrutée à ce tic laisse sa cellule vide.
-std::string LigneCsv(const monitor::TDescriptionVoies& description, const historique::TEntree& entree);
+std::string LigneCsv(const releve::TDescriptionVoies& description, const historique::TEntree& entree);
 
 // Cellule de texte : caractères de commande remplacés par des espaces, entre guillemets (les
 // siens doublés) quand elle contient « ; » ou « " ».

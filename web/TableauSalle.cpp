@@ -24,7 +24,7 @@ constexpr int64_t kCellulesParMorceau = 65'536;
 // (bench_salle) : un tic parcouru ≈ 1 µs, une ligne cherchée ≈ 25 µs.
 constexpr int64_t kTicsParLigneParcourus = 32;
 
-std::string Valeur(common::TGenre genre, int i, const monitor::TReleve& r) {
+std::string Valeur(common::TGenre genre, int i, const releve::TReleve& r) {
   switch (genre) {
     case common::TGenre::EA: return NombreCsv(TexteAffiche(r.ea[i]));
     case common::TGenre::SA: return NombreCsv(TexteCourt(r.sa[i]));
@@ -111,13 +111,13 @@ void TTableauSalle::Cellules(TPosteLu& poste, int64_t k0, int64_t k1, std::vecto
     bool pris = false;
     int64_t instant = 0;
     std::size_t marche = 0;
-    monitor::TReleve releve;
+    releve::TReleve releve;
   };
   std::vector<TChoix> choix(static_cast<std::size_t>(k1 - k0 + 1));
   // Les tics qui comptent pour les lignes k0…k1 : dans ]t(k0) − pas, t(k1)] ; chacun va à la
   // première ligne à son instant ou après, où le plus récent l'emporte.
   const int64_t bas = grille_.de + (k0 - 1) * grille_.pas + 1, haut = grille_.de + k1 * grille_.pas;
-  const auto note = [&](int64_t k, int64_t instant, std::size_t m, const monitor::TReleve& r) {
+  const auto note = [&](int64_t k, int64_t instant, std::size_t m, const releve::TReleve& r) {
     TChoix& c = choix[static_cast<std::size_t>(k - k0)];
     if (!c.pris || instant >= c.instant) c = {true, instant, m, r};
   };
@@ -139,7 +139,7 @@ void TTableauSalle::Cellules(TPosteLu& poste, int64_t k0, int64_t k1, std::vecto
     }
     lecture_.Parcourt(
         marche.id,
-        [&](int64_t n, const monitor::TReleve& r) {
+        [&](int64_t n, const releve::TReleve& r) {
           if (n > marche.dernier) return false;
           const int64_t instant = enregistrement::Microsecondes(r.instant);
           if (instant > haut) return false;

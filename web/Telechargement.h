@@ -7,7 +7,7 @@
 #include <string>
 
 #include "historique/Historique.h"
-#include "monitor/DescriptionVoies.h"
+#include "releve/DescriptionVoies.h"
 
 namespace web {
 
@@ -32,7 +32,7 @@ class TTelechargement : public TTableau {
  private:
   const historique::THistorique& historique_;
   uint64_t marche_ = 0, apres_ = 0, fin_ = 0;
-  monitor::TDescriptionVoies description_;
+  releve::TDescriptionVoies description_;
   bool entete_ = false, fini_ = false;
 };
 

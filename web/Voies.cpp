@@ -6,7 +6,7 @@
 
 namespace web {
 
-std::string NomColonne(const monitor::TVoieDecrite& voie) {
+std::string NomColonne(const releve::TVoieDecrite& voie) {
   std::string nom = NomGenre(voie.genre) + common::TexteEntier(voie.indice);
   if (!voie.nom.empty()) nom += ' ' + voie.nom;
   return nom;

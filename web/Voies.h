@@ -5,14 +5,14 @@
 #include <string>
 
 #include "common/Voies.h"
-#include "monitor/DescriptionVoies.h"
+#include "releve/DescriptionVoies.h"
 
 namespace web {
 
 // « EA », « SA », « EB », « SB ».
 using common::NomGenre;
 // « EA0 Température » : genre, indice, nom donné par le pilote.
-std::string NomColonne(const monitor::TVoieDecrite& voie);
+std::string NomColonne(const releve::TVoieDecrite& voie);
 // Entrée analogique telle que la fenêtre l'affiche (3 décimales), sans les espaces de cadrage.
 std::string TexteAffiche(double y);
 // Réel le plus court qui se relit à l'identique : « 2.5 », « 31 », « 1e+20 ».

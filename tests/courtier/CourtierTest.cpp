@@ -133,7 +133,7 @@ TEST(Poste, EnLigneLesMessagesDeLaFilePuisHorsLigne) {
   ASSERT_EQ(mosquitto_subscribe(*abonne, nullptr, "lumo/essai-poste/#", 1), MOSQ_ERR_SUCCESS);
   ASSERT_TRUE(abonne.Attends([](TClient& t) { return !t.abonnements.empty(); }));
 
-  const mqtt::TSujets sujets("lumo", "essai-poste");
+  const releve::TSujets sujets("lumo", "essai-poste");
   mqtt::TFile file(64);
   std::vector<std::string> annonces;
   mqtt::TRappels rappels;

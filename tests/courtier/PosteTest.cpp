@@ -22,13 +22,14 @@
 
 #include "Abonne.h"
 #include "Courtier.h"
-#include "enregistrement/Enregistrement.h"
 #include "enregistrement/Lecture.h"
 #include "monitor/Panneau.h"
-#include "mqtt/Messages.h"
 #include "mqtt/Poste.h"
 #include "programme/Depart.h"
+#include "programme/Enregistrement.h"
 #include "programme/Programme.h"
+#include "programme/Publication.h"
+#include "releve/Messages.h"
 #include "support/DossierTemporaire.h"
 #include "support/FenetreMemoire.h"
 #include "support/LectureJson.h"
@@ -140,8 +141,8 @@ class Poste : public ::testing::Test {
   std::map<uint64_t, std::string> RelevesEnregistres(int64_t marche) {
     enregistrement::TLecture lecture(dossier_.Chemin("marches.sqlite"));
     std::map<uint64_t, std::string> releves;
-    lecture.Parcourt(marche, [&](int64_t n, const monitor::TReleve& r) {
-      releves[static_cast<uint64_t>(n)] = mqtt::JsonReleve(r, marche, static_cast<uint64_t>(n));
+    lecture.Parcourt(marche, [&](int64_t n, const releve::TReleve& r) {
+      releves[static_cast<uint64_t>(n)] = releve::JsonReleve(r, marche, static_cast<uint64_t>(n));
       return true;
     });
     return releves;
@@ -248,10 +249,10 @@ TEST_F(Poste, ConsignesSelonLOption) {
     support::FenetreMemoire fenetre;
     programme::TProgramme lumo(fenetre, {});
     fenetre.changementSA = [&](int k, const std::string& texte) { lumo.Panneau().valeurSAChange(k, texte); };
-    std::vector<monitor::TReleve> vus;
+    std::vector<releve::TReleve> vus;
     lumo.Configure(options);
     lumo.Demarre(options);
-    lumo.Panneau().ObserveReleves([&](const monitor::TReleve& r) { vus.push_back(r); }, &vus);
+    lumo.Panneau().ObserveReleves([&](const releve::TReleve& r) { vus.push_back(r); }, &vus);
     const std::string texteDepart = fenetre.TexteSA(0);
     ASSERT_TRUE(AttendsSur(*enseignant, "lumo/" + poste + "/etat", "en ligne"));
     AttendsMarche(lumo.Enregistrement()->Enregistreur());
@@ -274,7 +275,7 @@ TEST_F(Poste, ConsignesSelonLOption) {
     lumo.Panneau().Timer1Timer();  // la consigne donnée, envoyée
     lumo.Panneau().Timer1Timer();  // sa relecture
     ASSERT_FALSE(vus.empty());
-    const monitor::TReleve& dernier = vus.back();
+    const releve::TReleve& dernier = vus.back();
     if (commandes) {
       EXPECT_EQ(fenetre.TexteSA(0), "120");
       EXPECT_EQ(dernier.sa[0], 120.0);
@@ -344,13 +345,14 @@ TEST_F(Poste, CourtierAbsentRienNEstPerdu) {
   monitor::TPanneau panneau(fenetre);
   enregistrement::TReglages reglages;
   reglages.chemin = dossier_.Chemin("marches.sqlite");
-  enregistrement::TEnregistrement enregistrement(panneau, reglages, {});
+  programme::TEnregistrement enregistrement(panneau, reglages, {});
   mqtt::TParametres p;
   p.connexion = {{"127.0.0.1", static_cast<uint16_t>(Port()), true}, Courtier("ca.crt"), mqtt::TIdentifiants{"banc-1", "mdp-banc-1"}, "lumo-banc-1"};
   p.poste = "banc-1";
   p.capacite = 8;  // tout ce qui dépasse se relit dans l'enregistrement
   std::vector<std::string> annonces;
-  mqtt::TPoste poste(panneau, p, &enregistrement.Enregistreur(), [&](const std::string& m) { annonces.push_back(m); }, {});
+  programme::TPublication publication(panneau, p, &enregistrement.Enregistreur(), [&](const std::string& m) { annonces.push_back(m); }, {});
+  mqtt::TPoste& poste = publication.Poste();
   panneau.Charge(support::CheminPilote("simulateur"));
   ASSERT_TRUE(AttendsSur(*enseignant, "lumo/banc-1/etat", "en ligne"));
   AttendsMarche(enregistrement.Enregistreur());
@@ -443,7 +445,8 @@ TEST_F(Poste, BorneContreLeCourtier) {
     p.poste = "muet";
     p.capacite = 8;
     {
-      mqtt::TPoste poste(panneau, p, nullptr, {}, {});
+      programme::TPublication publication(panneau, p, nullptr, {}, {});
+      mqtt::TPoste& poste = publication.Poste();
       panneau.Charge(support::CheminPilote("simulateur"));
       ASSERT_TRUE(poste.Client().AttendsTentatives(1, 60s));
       for (int n = 0; n < 100; ++n) panneau.Timer1Timer();

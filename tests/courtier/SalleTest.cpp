@@ -24,11 +24,11 @@
 
 #include "Courtier.h"
 #include "enregistrement/Lecture.h"
-#include "mqtt/Messages.h"
 #include "programme/Depart.h"
 #include "programme/Options.h"
 #include "programme/Programme.h"
 #include "programme/Salle.h"
+#include "releve/Messages.h"
 #include "support/DossierTemporaire.h"
 #include "support/FenetreMemoire.h"
 #include "support/LectureJson.h"
@@ -139,7 +139,7 @@ class SalleCourtier : public ::testing::Test {
   static TTics Tics(const std::string& fichier, int64_t marche) {
     enregistrement::TLecture lecture(fichier);
     TTics tics;
-    lecture.Parcourt(marche, [&](int64_t n, const monitor::TReleve& r) {
+    lecture.Parcourt(marche, [&](int64_t n, const releve::TReleve& r) {
       EXPECT_EQ(tics.count(n), 0u) << "tic " << n << " deux fois";
       tics[n] = {std::chrono::duration_cast<std::chrono::microseconds>(r.instant.time_since_epoch()).count(),
                  r.Scrutee(common::TGenre::EA, 0) ? r.ea[0] : -1e300};
@@ -253,11 +253,11 @@ TEST_F(SalleCourtier, UnIntrusNeDebordeNiLaMemoireNiLesAutresPostes) {
   for (int k = 0; k < 100'000; ++k)
     immense += (k ? "," : "") + std::string("{\"genre\":\"EA\",\"indice\":0,\"nom\":\"v\",\"formule\":\"x\"}");
   publie("lumo/immense/description", immense + "]}");
-  monitor::TReleve r;
+  releve::TReleve r;
   r.instant = std::chrono::system_clock::now();
   r.NoteEA(0, 1.0);
   for (uint64_t n = 1; n <= 10'000; ++n) {
-    publie("lumo/inonde/releve", mqtt::JsonReleve(r, 1, n));
+    publie("lumo/inonde/releve", releve::JsonReleve(r, 1, n));
     if (n % 1000 == 0) banc->Tics(1);  // le vrai poste continue pendant l'inondation
   }
   for (int k = 0; k < 1000; ++k) publie("lumo/faux-" + std::to_string(k) + "/etat", "en ligne");

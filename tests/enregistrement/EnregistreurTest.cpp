@@ -45,8 +45,8 @@ class Enregistrement : public essais::BancPanneau {
   void Attache(TReglages reglages) {
     enregistreur = std::make_unique<TEnregistreur>(std::move(reglages));
     TEnregistreur* e = enregistreur.get();
-    panneau.ObserveVoies([e](const monitor::TDescriptionVoies& d) { e->Decris(d); }, e);
-    panneau.ObserveReleves([e](const monitor::TReleve& r) { e->Ajoute(r); }, e);
+    panneau.ObserveVoies([e](const releve::TDescriptionVoies& d) { e->Decris(d); }, e);
+    panneau.ObserveReleves([e](const releve::TReleve& r) { e->Ajoute(r); }, e);
   }
   void Detache() {
     if (!enregistreur) return;
@@ -54,9 +54,9 @@ class Enregistrement : public essais::BancPanneau {
     panneau.ObserveReleves({}, enregistreur.get());
     enregistreur.reset();
   }
-  std::vector<std::pair<int64_t, monitor::TReleve>> Tics(TLecture& lecture, int64_t marche) {
-    std::vector<std::pair<int64_t, monitor::TReleve>> tics;
-    lecture.Parcourt(marche, [&](int64_t n, const monitor::TReleve& r) {
+  std::vector<std::pair<int64_t, releve::TReleve>> Tics(TLecture& lecture, int64_t marche) {
+    std::vector<std::pair<int64_t, releve::TReleve>> tics;
+    lecture.Parcourt(marche, [&](int64_t n, const releve::TReleve& r) {
       tics.emplace_back(n, r);
       return true;
     });
@@ -77,7 +77,7 @@ TEST_F(Enregistrement, UneMarcheRelueEstCeQueLaFenetreAMontre) {
   struct TVu {
     std::vector<std::string> ea;
     std::vector<common::TCouleur> eb;
-    monitor::TReleve releve;
+    releve::TReleve releve;
   };
   std::vector<TVu> vus;
   for (int tic = 0; tic < 12; ++tic) {
@@ -282,11 +282,11 @@ TEST(Apercu, ColonnesDeMemeDureeAvecLeurMinimumEtLeurMaximum) {
   r.chemin = dossier.Chemin("enregistrements.sqlite");
   {
     TEnregistreur e(r);
-    monitor::TDescriptionVoies d = Description(1, "aperçu");
+    releve::TDescriptionVoies d = Description(1, "aperçu");
     e.Decris(d);
     const auto t0 = std::chrono::system_clock::now();
     for (int n = 0; n < 100; ++n) {
-      monitor::TReleve releve;
+      releve::TReleve releve;
       releve.instant = t0 + std::chrono::milliseconds(200 * n);
       releve.NoteEA(0, n == 55 ? std::nan("") : n, 0);
       if (n % 2 == 0) releve.NoteEB(1, n % 4 == 0);

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "monitor/DescriptionVoies.h"
-#include "monitor/Releve.h"
+#include "releve/DescriptionVoies.h"
+#include "releve/Releve.h"
 
 namespace essais {
 
-inline monitor::TDescriptionVoies Description(uint64_t chargement,
+inline releve::TDescriptionVoies Description(uint64_t chargement,
                                               const std::string& detail = "simulateur") {
-  monitor::TDescriptionVoies d;
+  releve::TDescriptionVoies d;
   d.chargement = chargement;
   d.detail = detail;
   d.pilote = "/opt/pilotes/" + detail + ".so";
@@ -20,8 +20,8 @@ inline monitor::TDescriptionVoies Description(uint64_t chargement,
   return d;
 }
 
-inline monitor::TReleve Releve(int n) {
-  monitor::TReleve r;
+inline releve::TReleve Releve(int n) {
+  releve::TReleve r;
   r.instant = std::chrono::system_clock::now();
   r.secondes = n * 0.2;
   r.NoteEA(0, n * 2.0, n);

@@ -45,7 +45,7 @@ using namespace std::chrono_literals;
 int64_t TicsEnregistres(const std::string& base) {
   TLecture lecture(base);
   int64_t tics = 0;
-  for (const auto& m : lecture.Marches()) tics += lecture.Parcourt(m.id, [](int64_t, const monitor::TReleve&) { return true; });
+  for (const auto& m : lecture.Marches()) tics += lecture.Parcourt(m.id, [](int64_t, const releve::TReleve&) { return true; });
   return tics;
 }
 

@@ -12,7 +12,7 @@
 using common::TGenre;
 using enregistrement::Desserre;
 using enregistrement::Serre;
-using monitor::TReleve;
+using releve::TReleve;
 
 namespace {
 

@@ -48,8 +48,8 @@ constexpr int64_t kResume = 70'001;     // tics d'une marche d'essai : des blocs
 
 int64_t Instant(int64_t n) { return kT0 + (n - 1) * 200'000 + (n > kPanne ? 3 * 3600 * kSeconde : 0); }
 
-monitor::TDescriptionVoies Description(const std::string& formule0) {
-  monitor::TDescriptionVoies d;
+releve::TDescriptionVoies Description(const std::string& formule0) {
+  releve::TDescriptionVoies d;
   d.chargement = 1;
   d.detail = "résumés";
   d.pilote = "/opt/pilotes/simulateur.so";
@@ -62,8 +62,8 @@ monitor::TDescriptionVoies Description(const std::string& formule0) {
 
 // Des valeurs qui éprouvent chaque règle : −0 et +0 à égalité, NaN et infini sautés, une voie
 // scrutée par périodes, la formule de EA0 changée, des états binaires hors de 0 et 1.
-monitor::TReleve Releve(int64_t n) {
-  monitor::TReleve r;
+releve::TReleve Releve(int64_t n) {
+  releve::TReleve r;
   r.instant = enregistrement::Instant(Instant(n));
   r.secondes = static_cast<double>(n) * 0.2;
   const double v0 = std::sin(static_cast<double>(n) * 0.013) * 5;
@@ -106,19 +106,19 @@ std::vector<uint64_t> Bits(const std::vector<double>& v) {
 
 struct TTic {
   int64_t n, instant;
-  monitor::TReleve r;
+  releve::TReleve r;
 };
 
 std::vector<TTic> Tics(TLecture& lecture, int64_t marche) {
   std::vector<TTic> tics;
-  lecture.Parcourt(marche, [&](int64_t n, const monitor::TReleve& r) {
+  lecture.Parcourt(marche, [&](int64_t n, const releve::TReleve& r) {
     tics.push_back({n, enregistrement::Microsecondes(r.instant), r});
     return true;
   });
   return tics;
 }
 
-double Valeur(const enregistrement::TVoieEnregistree& v, const monitor::TReleve& r) {
+double Valeur(const enregistrement::TVoieEnregistree& v, const releve::TReleve& r) {
   switch (v.genre) {
     case TGenre::EA: return r.ea[v.indice];
     case TGenre::SA: return r.sa[v.indice];
@@ -224,7 +224,7 @@ std::vector<std::vector<int64_t>> ResumesJustes(const std::string& chemin, int64
         bool point = false;
         double bas = 0, haut = 0;
         for (int64_t n = bloc * taille + 1; n <= (bloc + 1) * taille; ++n) {
-          const monitor::TReleve& t = tics.at(static_cast<std::size_t>(n - 1)).r;
+          const releve::TReleve& t = tics.at(static_cast<std::size_t>(n - 1)).r;
           const double y = Valeur({g, i, ""}, t);
           if (!t.Scrutee(g, i) || !std::isfinite(y)) continue;
           if (!point || y < bas) bas = y;

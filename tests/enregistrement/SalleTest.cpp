@@ -43,13 +43,13 @@ int64_t InstantTic(int64_t n) { return kT0 + n * 200'000; }
 
 TDescriptionPoste DescriptionPoste(const std::string& poste, int64_t marche, const std::string& formule = "x",
                                    int64_t instant = InstantTic(0)) {
-  monitor::TDescriptionVoies d = essais::Description(1, "détail " + poste);
+  releve::TDescriptionVoies d = essais::Description(1, "détail " + poste);
   d.voies[0].formule = formule;
   return {poste, marche, d, enregistrement::Instant(instant)};
 }
 
 TRelevePoste RelevePoste(const std::string& poste, int64_t marche, int n) {
-  monitor::TReleve r = essais::Releve(n);
+  releve::TReleve r = essais::Releve(n);
   r.instant = enregistrement::Instant(InstantTic(n));
   return {poste, marche, static_cast<uint64_t>(n), r};
 }
@@ -57,7 +57,7 @@ TRelevePoste RelevePoste(const std::string& poste, int64_t marche, int n) {
 // Numéros et instants relus d'une marche, dans l'ordre de la lecture.
 std::vector<int64_t> Numeros(TLecture& lecture, int64_t marche) {
   std::vector<int64_t> numeros;
-  lecture.Parcourt(marche, [&](int64_t n, const monitor::TReleve& r) {
+  lecture.Parcourt(marche, [&](int64_t n, const releve::TReleve& r) {
     EXPECT_EQ(enregistrement::Microsecondes(r.instant), InstantTic(n)) << n;
     EXPECT_EQ(r.ea[0], n * 2.0) << n;
     numeros.push_back(n);
@@ -406,7 +406,7 @@ TEST_F(Salle, UnFichierDeLaVersion3SeLitPuisMonte) {
     for (const TMarche& m : lecture.Marches()) {
       if (!m.poste.empty()) continue;
       std::vector<int64_t> n;
-      lecture.Parcourt(m.id, [&](int64_t k, const monitor::TReleve&) {
+      lecture.Parcourt(m.id, [&](int64_t k, const releve::TReleve&) {
         n.push_back(k);
         return true;
       });

@@ -65,7 +65,7 @@ TContenu Contenu(const std::string& chemin) {
     c.marches.emplace_back(m.id, m.debut, m.fin, m.vu, m.pilote, m.detail, m.tics);
     for (const auto& v : lecture.Voies(m.id)) c.voies.emplace_back(m.id, static_cast<int>(v.genre), v.indice, v.nom);
     for (const auto& f : lecture.Formules(m.id)) c.formules.emplace_back(m.id, f.instant, f.indice, f.texte);
-    lecture.Parcourt(m.id, [&](int64_t n, const monitor::TReleve& r) {
+    lecture.Parcourt(m.id, [&](int64_t n, const releve::TReleve& r) {
       c.tics.emplace_back(m.id, n, enregistrement::Microsecondes(r.instant), enregistrement::Serre(r));
       return true;
     });

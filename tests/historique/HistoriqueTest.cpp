@@ -16,14 +16,14 @@ using historique::TLot;
 using namespace std::chrono_literals;
 
 // Relevé reconnaissable : sa première entrée analogique porte la valeur k.
-monitor::TReleve Releve(double k) {
-  monitor::TReleve r;
+releve::TReleve Releve(double k) {
+  releve::TReleve r;
   r.NoteEA(0, k);
   r.secondes = k / 5;
   return r;
 }
 
-monitor::TDescriptionVoies Chargement(uint64_t n) {
+releve::TDescriptionVoies Chargement(uint64_t n) {
   return {n, "pilote " + std::to_string(n), {{common::TGenre::EA, 0, "mesure", "x"}}, {}};
 }
 
@@ -102,7 +102,7 @@ TEST(Historique, UnNouveauChargementVideLAnneauSansReprendreLesNumeros) {
   h.Ajoute(Releve(2));
 
   // Même chargement, formule changée : la description change, la marche et l'anneau restent.
-  monitor::TDescriptionVoies formule = Chargement(1);
+  releve::TDescriptionVoies formule = Chargement(1);
   formule.voies[0].formule = "2*x";
   h.Decris(formule);
   EXPECT_EQ(h.Marche(), 1u);
@@ -129,7 +129,7 @@ TEST(Historique, UneHeureDeTicsTientEnCinqMioSansQueLaMemoireBouge) {
   EXPECT_EQ(h.Capacite(), kTicsParHeure);
   EXPECT_LE(memoire, 5u << 20);
   // L'annonce couvre au moins les relevés qu'il garde.
-  EXPECT_GE(memoire, h.Capacite() * sizeof(monitor::TReleve));
+  EXPECT_GE(memoire, h.Capacite() * sizeof(releve::TReleve));
 
   h.Decris(Chargement(1));
   for (std::size_t k = 1; k <= kAjouts; ++k) h.Ajoute(Releve(static_cast<double>(k)));

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/HeureIso.h"
 #include "enregistrement/Enregistreur.h"
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Schema.h"
@@ -19,7 +20,6 @@
 #include "support/Lancement.h"
 #include "support/LectureJson.h"
 #include "web/BancWeb.h"
-#include "common/HeureIso.h"
 #include "web/Marches.h"
 
 namespace {
@@ -89,8 +89,8 @@ class LumoMarches : public essais::BancWeb {
   // Le panneau écrit chaque tic dans l'enregistreur, comme dans le programme.
   void Attache() {
     auto* e = enregistrement_.get();
-    panneau.ObserveVoies([e](const monitor::TDescriptionVoies& d) { e->Decris(d); }, e);
-    panneau.ObserveReleves([e](const monitor::TReleve& r) { e->Ajoute(r); }, e);
+    panneau.ObserveVoies([e](const releve::TDescriptionVoies& d) { e->Decris(d); }, e);
+    panneau.ObserveReleves([e](const releve::TReleve& r) { e->Ajoute(r); }, e);
   }
   void Detache() {
     panneau.ObserveVoies({}, enregistrement_.get());
@@ -108,7 +108,7 @@ class LumoMarches : public essais::BancWeb {
   // Une marche de tics aux instants et aux secondes choisis : tic k à kDebut + k × 200 ms
   // + 123 µs, k × 0,2 s + 0,4 ms depuis le début (la cellule montre k × 0,2).
   void EcritMarche(uint64_t chargement, int tics) {
-    monitor::TDescriptionVoies d;
+    releve::TDescriptionVoies d;
     d.chargement = chargement;
     d.detail = "Banc";
     d.pilote = "/opt/pilotes/banc\t" + std::to_string(chargement) + ".so";
@@ -119,7 +119,7 @@ class LumoMarches : public essais::BancWeb {
   // Les tics k de debut à fin (exclue) de la marche en cours.
   void AjouteTics(int debut, int fin) {
     for (int k = debut; k < fin; ++k) {
-      monitor::TReleve r;
+      releve::TReleve r;
       r.instant = enregistrement::Instant(Instant(k));
       r.secondes = k * 0.2 + 0.0004;
       r.NoteEA(0, k * 0.5, k);
@@ -242,7 +242,7 @@ TEST_F(LumoMarches, PendantQueLaMarcheSEcrit) {
   }
   // Les tics jusqu'à la borne : leur nombre lu dans la base, leurs lignes prises dans la page.
   int64_t gardes = 0;
-  lecture.Parcourt(1, [&](int64_t, const monitor::TReleve& r) {
+  lecture.Parcourt(1, [&](int64_t, const releve::TReleve& r) {
     if (enregistrement::Microsecondes(r.instant) / 1000 > borne / 1000) return false;
     ++gardes;
     return true;

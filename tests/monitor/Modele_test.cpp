@@ -66,7 +66,7 @@ TEST_F(Modele, LaFenetreMontreLeModeleDUnChargementALAutre) {
   FenetreReflete("page des sorties montrée");
 
   // Un pilote sans aucun des quinze noms laisse toutes les pages telles quelles, détail vide.
-  const monitor::TDescriptionVoies avant = panneau.DescriptionVoies();
+  const releve::TDescriptionVoies avant = panneau.DescriptionVoies();
   Charge("vide");
   FenetreReflete("pilote vide");
   EXPECT_EQ(panneau.Modele().Detail(), "");
@@ -80,7 +80,7 @@ TEST_F(Modele, LeDernierTicResteDansLeModeleSansObservateur) {
   fenetre.Tape(1, "7");
   Formule(2, "2*x");
   Tic();
-  const monitor::TReleve& dernier = panneau.Modele().dernier;
+  const releve::TReleve& dernier = panneau.Modele().dernier;
   EXPECT_EQ(dernier.ea[2], 1.5);
   EXPECT_EQ(dernier.sa[1], 7);
   EXPECT_EQ(dernier.eb[1], 1);
@@ -88,8 +88,8 @@ TEST_F(Modele, LeDernierTicResteDansLeModeleSansObservateur) {
   EXPECT_EQ(ValeurEA(2), common::TexteReel(dernier.ea[2], 3));
 
   // Un observateur reçoit ce même relevé.
-  monitor::TReleve recu;
-  panneau.ObserveReleves([&](const monitor::TReleve& r) { recu = r; });
+  releve::TReleve recu;
+  panneau.ObserveReleves([&](const releve::TReleve& r) { recu = r; });
   pilote.Valeur(TGenre::EA, 2, -1);
   Tic();
   EXPECT_EQ(recu.ea, panneau.Modele().dernier.ea);

@@ -9,9 +9,9 @@ namespace essais {
 namespace {
 
 using common::TGenre;
-using monitor::TDescriptionVoies;
-using monitor::TReleve;
-using monitor::TVoieDecrite;
+using releve::TDescriptionVoies;
+using releve::TReleve;
+using releve::TVoieDecrite;
 
 class Releve : public BancPanneau {
  protected:

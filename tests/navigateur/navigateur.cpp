@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
   monitor::TPanneau panneau(fenetre);
   fenetre.changementSA = [&](int k, const std::string& texte) { panneau.valeurSAChange(k, texte); };
   historique::THistorique historique;
-  panneau.ObserveVoies([&](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
-  panneau.ObserveReleves([&](const monitor::TReleve& r) { historique.Ajoute(r); });
+  panneau.ObserveVoies([&](const releve::TDescriptionVoies& d) { historique.Decris(d); });
+  panneau.ObserveReleves([&](const releve::TReleve& r) { historique.Ajoute(r); });
   fenetre.RepondOuvrir(std::string(argv[1]) + "/simulateur.so");
   panneau.choixpiloteClick();
   fenetre.Tape(0, "3");
@@ -226,8 +226,8 @@ int main(int argc, char** argv) {
     enregistrement::TReglages reglages;
     reglages.chemin = base;
     enregistrement::TEnregistreur enregistreur(reglages);
-    autrePanneau.ObserveVoies([&](const monitor::TDescriptionVoies& d) { enregistreur.Decris(d); });
-    autrePanneau.ObserveReleves([&](const monitor::TReleve& r) { enregistreur.Ajoute(r); });
+    autrePanneau.ObserveVoies([&](const releve::TDescriptionVoies& d) { enregistreur.Decris(d); });
+    autrePanneau.ObserveReleves([&](const releve::TReleve& r) { enregistreur.Ajoute(r); });
     autreFenetre.RepondOuvrir(std::string(argv[1]) + "/simulateur.so");
     autrePanneau.choixpiloteClick();
     for (int k = 0; k < 40; ++k) {

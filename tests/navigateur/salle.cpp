@@ -21,7 +21,7 @@
 
 #include "common/Json.h"
 #include "common/LectureJson.h"
-#include "mqtt/Messages.h"
+#include "releve/Messages.h"
 #include "salle/Salle.h"
 #include "web/Serveur.h"
 
@@ -194,8 +194,8 @@ struct TPage {
   }
 };
 
-monitor::TDescriptionVoies Description(const std::string& detail) {
-  monitor::TDescriptionVoies d;
+releve::TDescriptionVoies Description(const std::string& detail) {
+  releve::TDescriptionVoies d;
   d.detail = detail;
   d.pilote = "/opt/lumo/pilotes/simulateur.so";
   d.voies = {{common::TGenre::EA, 0, "Sinus (V)", "x"},
@@ -207,7 +207,7 @@ monitor::TDescriptionVoies Description(const std::string& detail) {
 }
 
 std::string Releve(uint64_t n, double valeur) {
-  monitor::TReleve r;
+  releve::TReleve r;
   r.instant = std::chrono::system_clock::now();
   r.secondes = 0.2 * static_cast<double>(n);
   r.NoteEA(0, valeur);
@@ -215,7 +215,7 @@ std::string Releve(uint64_t n, double valeur) {
   r.NoteSA(0, 3);
   r.NoteEB(2, static_cast<int32_t>(n % 2));
   r.NoteSB(0, 1);
-  return mqtt::JsonReleve(r, 7, n);
+  return releve::JsonReleve(r, 7, n);
 }
 
 // Le texte qu'une tuile montre pour EA0 : 3 décimales, virgule.
@@ -251,7 +251,7 @@ int main() {
   for (const char* nom : noms) {
     const std::string p = std::string("lumo/") + nom;
     salle.Recoit(p + "/etat", "en ligne");
-    salle.Recoit(p + "/description", mqtt::JsonDescription(Description(std::string("Simulateur ") + nom), 7));
+    salle.Recoit(p + "/description", releve::JsonDescription(Description(std::string("Simulateur ") + nom), 7));
     for (uint64_t n = 1; n <= 3; ++n) salle.Recoit(p + "/releve", Releve(n, static_cast<double>(n)));
   }
   salle.Vide();

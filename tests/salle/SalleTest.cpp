@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "mqtt/Messages.h"
+#include "releve/Messages.h"
 
 namespace {
 
 using common::TGenre;
 
-monitor::TDescriptionVoies Description(const std::string& detail) {
-  monitor::TDescriptionVoies d;
+releve::TDescriptionVoies Description(const std::string& detail) {
+  releve::TDescriptionVoies d;
   d.detail = detail;
   d.pilote = "/opt/lumo/pilotes/simulateur.so";
   d.voies = {{TGenre::EA, 0, "Sinus (V)", "x"}, {TGenre::SB, 0, "Relais 0", ""}};
@@ -27,12 +27,12 @@ monitor::TDescriptionVoies Description(const std::string& detail) {
 }
 
 std::string Releve(int64_t marche, uint64_t n, double valeur) {
-  monitor::TReleve r;
+  releve::TReleve r;
   r.instant = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000) + std::chrono::milliseconds(200 * n));
   r.secondes = 0.2 * static_cast<double>(n);
   r.NoteEA(0, valeur);
   r.NoteSB(0, 1);
-  return mqtt::JsonReleve(r, marche, n);
+  return releve::JsonReleve(r, marche, n);
 }
 
 // Observateur qui note ce que le fil de traitement lui passe, et peut le retenir.
@@ -42,7 +42,7 @@ struct TTemoin {
   bool retenu = false, bloque = false;
   std::vector<std::string> vus;  // « poste:n » ou « poste:description »
   salle::TObservateur Observateur() {
-    return [this](const std::string& poste, const salle::TDescriptionRecue*, const salle::TReleveRecu* r) {
+    return [this](const std::string& poste, const releve::TDescriptionRecue*, const releve::TReleveRecu* r) {
       std::unique_lock<std::mutex> garde(verrou);
       vus.push_back(poste + ":" + (r ? std::to_string(r->numero) : "description"));
       bloque = true;
@@ -73,7 +73,7 @@ TEST(Salle, ChaquePosteSonEtatSaDescriptionSesRelevesLesPlusRecents) {
   salle::TSalle salle({}, temoin.Observateur());
   for (const std::string poste : {"banc-2", "banc-1"}) {
     salle.Recoit("lumo/" + poste + "/etat", "en ligne");
-    salle.Recoit("lumo/" + poste + "/description", mqtt::JsonDescription(Description("Simulateur " + poste), 7));
+    salle.Recoit("lumo/" + poste + "/description", releve::JsonDescription(Description("Simulateur " + poste), 7));
     for (uint64_t n = 1; n <= 5; ++n) salle.Recoit("lumo/" + poste + "/releve", Releve(7, n, 1.5 * n));
   }
   salle.Recoit("lumo/banc-1/releve", Releve(7, 3, -1));  // en retard : rejoué par le poste
@@ -122,7 +122,7 @@ TEST(Salle, BorneeContreLesPublieurs) {
   for (int k = 1; k <= 5; ++k) salle.Recoit("lumo/p" + std::to_string(k) + "/etat", "en ligne");
   salle.Recoit("lumo/p1/releve", "{pas du JSON");
   salle.Recoit("lumo/p1/releve", "\xFF\xFE");
-  salle.Recoit("lumo/p2/description", std::string(salle::kChargeMax + 1, ' '));
+  salle.Recoit("lumo/p2/description", std::string(releve::kChargeMax + 1, ' '));
   salle.Recoit("lumo/p3/etat", "peut-être");
   salle.Recoit("autre/p1/etat", "en ligne");
   salle.Recoit("lumo/p1/consigne/SA0", "1");

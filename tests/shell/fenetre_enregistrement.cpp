@@ -20,7 +20,7 @@ class TestEnregistrement : public QObject {
   // Les tics du panneau de la fenêtre, comptés à mesure.
   struct TCompteTics {
     explicit TCompteTics(TForm1& fenetre) : panneau(fenetre.Panneau()) {
-      panneau.ObserveReleves([this](const monitor::TReleve&) { ++tics; }, this);
+      panneau.ObserveReleves([this](const releve::TReleve&) { ++tics; }, this);
     }
     ~TCompteTics() { panneau.ObserveReleves(nullptr, this); }
     monitor::TPanneau& panneau;
@@ -68,7 +68,7 @@ class TestEnregistrement : public QObject {
     QCOMPARE(voies.size(), actives);
     QCOMPARE(QString::fromStdString(voies[0].nom), noms[0]);
     QCOMPARE(QString::fromStdString(voies[1].nom), noms[1]);
-    QCOMPARE(lecture.Parcourt(marches[0].id, [](int64_t, const monitor::TReleve&) { return true; }),
+    QCOMPARE(lecture.Parcourt(marches[0].id, [](int64_t, const releve::TReleve&) { return true; }),
              marches[0].tics);
   }
 

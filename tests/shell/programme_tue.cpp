@@ -51,7 +51,7 @@ class TestProgrammeTue : public QObject {
       QCOMPARE(marches[0].fin, int64_t{0});
       QCOMPARE(marches[0].pilote, support::CheminPilote("simulateur"));
       tics = marches[0].tics;
-      QCOMPARE(lecture.Parcourt(marches[0].id, [](int64_t, const monitor::TReleve&) { return true; }),
+      QCOMPARE(lecture.Parcourt(marches[0].id, [](int64_t, const releve::TReleve&) { return true; }),
                tics);
       QVERIFY2(tics >= valides, std::to_string(tics).c_str());
     }

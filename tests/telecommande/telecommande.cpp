@@ -254,7 +254,7 @@ void VerifieMarches(const std::string& base, int attendues, const std::string& p
     if (derniere.tics < 2) Echec("marche sans tics");
     if (lecture.Voies(derniere.id).empty()) Echec("marche sans voies");
     const int64_t relus =
-        lecture.Parcourt(derniere.id, [](int64_t, const monitor::TReleve&) { return true; });
+        lecture.Parcourt(derniere.id, [](int64_t, const releve::TReleve&) { return true; });
     if (relus != derniere.tics) Echec("tics relus");
   } catch (const enregistrement::TErreurSqlite& e) {
     Echec((std::string("fichier des enregistrements illisible : ") + e.what()).c_str());

@@ -141,7 +141,7 @@ TEST_F(Attaques, LeTableauNEstJamaisCompresse) {
   Charge("simulateur");
   Tic();
   // Une heure de relevés : la compresser coûtait des secondes de processeur à chaque demande.
-  const monitor::TReleve releve = historique.Dernier().entrees.at(0).releve;
+  const releve::TReleve releve = historique.Dernier().entrees.at(0).releve;
   while (historique.Taille() < historique.Capacite()) historique.Ajoute(releve);
   const httplib::Result r = Get(Avec("/api/historique.csv"), {{"Accept-Encoding", "gzip, deflate, br, zstd"}});
   ASSERT_TRUE(r);

@@ -22,8 +22,8 @@ class BancWeb : public ::testing::Test {
     enregistreur.Efface();
     // L'édition rapporte son texte au panneau, comme dans la vraie fenêtre.
     fenetre.changementSA = [this](int k, const std::string& texte) { panneau.valeurSAChange(k, texte); };
-    panneau.ObserveVoies([this](const monitor::TDescriptionVoies& d) { historique.Decris(d); });
-    panneau.ObserveReleves([this](const monitor::TReleve& r) { historique.Ajoute(r); });
+    panneau.ObserveVoies([this](const releve::TDescriptionVoies& d) { historique.Decris(d); });
+    panneau.ObserveReleves([this](const releve::TReleve& r) { historique.Ajoute(r); });
     const std::optional<std::string> adresse = serveur.Demarre();
     ASSERT_TRUE(adresse.has_value());
     port = serveur.Port();

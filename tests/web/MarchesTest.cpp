@@ -34,8 +34,8 @@ class Marches : public essais::BancWeb {
     reglages.chemin = dossier.Chemin("enregistrements.sqlite");
     enregistrement_ = std::make_unique<enregistrement::TEnregistreur>(reglages);
     auto* e = enregistrement_.get();
-    panneau.ObserveVoies([e](const monitor::TDescriptionVoies& d) { e->Decris(d); }, e);
-    panneau.ObserveReleves([e](const monitor::TReleve& r) { e->Ajoute(r); }, e);
+    panneau.ObserveVoies([e](const releve::TDescriptionVoies& d) { e->Decris(d); }, e);
+    panneau.ObserveReleves([e](const releve::TReleve& r) { e->Ajoute(r); }, e);
   }
   void TearDown() override {
     panneau.ObserveVoies({}, enregistrement_.get());

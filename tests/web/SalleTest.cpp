@@ -1,5 +1,5 @@
 // Le serveur en mode salle, sur une vraie prise : les postes d'une salle nourrie par
-// TSalle::Recoit des documents qu'écrit un poste (mqtt/Messages.h), leurs voies et leurs flux,
+// TSalle::Recoit des documents qu'écrit un poste (releve/Messages.h), leurs voies et leurs flux,
 // le flux de la salle, le jeton sur chaque route, et la vue en direct de lumo inchangée.
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LecteurFlux.h"
-#include "mqtt/Messages.h"
+#include "releve/Messages.h"
 #include "salle/Salle.h"
 #include "support/LectureJson.h"
 #include "web/Serveur.h"
@@ -24,8 +24,8 @@ using common::TGenre;
 using support::LitJson;
 using support::TJson;
 
-monitor::TDescriptionVoies Description(const std::string& detail) {
-  monitor::TDescriptionVoies d;
+releve::TDescriptionVoies Description(const std::string& detail) {
+  releve::TDescriptionVoies d;
   d.detail = detail;
   d.pilote = "/opt/lumo/pilotes/simulateur.so";
   d.voies = {{TGenre::EA, 0, "Sinus (V)", "x"},
@@ -38,14 +38,14 @@ monitor::TDescriptionVoies Description(const std::string& detail) {
 
 // Relevé n d'un poste : EA0 = valeur, EA1 non scrutée, SA0 = -valeur, EB2 = n % 2, SB0 = 1.
 std::string Releve(int64_t marche, uint64_t n, double valeur) {
-  monitor::TReleve r;
+  releve::TReleve r;
   r.instant = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000) + std::chrono::milliseconds(200 * n));
   r.secondes = 0.2 * static_cast<double>(n);
   r.NoteEA(0, valeur);
   r.NoteSA(0, -valeur);
   r.NoteEB(2, static_cast<int32_t>(n % 2));
   r.NoteSB(0, 1);
-  return mqtt::JsonReleve(r, marche, n);
+  return releve::JsonReleve(r, marche, n);
 }
 
 TJson Json(const std::string& texte) {
@@ -63,7 +63,7 @@ class SalleWeb : public ::testing::Test {
   // Un poste en ligne, décrit (marche 7), et ses relevés 1..n.
   void Poste(const std::string& nom, int n, double base) {
     salle.Recoit("lumo/" + nom + "/etat", "en ligne");
-    salle.Recoit("lumo/" + nom + "/description", mqtt::JsonDescription(Description("Simulateur " + nom), 7));
+    salle.Recoit("lumo/" + nom + "/description", releve::JsonDescription(Description("Simulateur " + nom), 7));
     for (int k = 1; k <= n; ++k) salle.Recoit("lumo/" + nom + "/releve", Releve(7, k, base + k));
   }
   std::string Avec(const std::string& route) const {
@@ -158,7 +158,7 @@ TEST_F(SalleWeb, LesPostesLeursEtatsLeursValeursEtLeursRefus) {
   }
 
   // Un poste dont rien n'est encore venu que le nom : tout est null, rien n'est inventé.
-  salle.Recoit("lumo/banc-d/releve", std::string(salle::kChargeMax + 1, ' '));
+  salle.Recoit("lumo/banc-d/releve", std::string(releve::kChargeMax + 1, ' '));
   salle.Vide();
   const TJson p = Lis("/api/postes")["postes"][3];
   EXPECT_EQ(p["nom"].Texte(), "banc-d");

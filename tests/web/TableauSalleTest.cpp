@@ -25,8 +25,8 @@ using common::TGenre;
 constexpr int64_t kT0 = 1'750'000'000'000'000;  // µs
 constexpr int64_t kMs = 1000;
 
-monitor::TDescriptionVoies Voies(std::vector<monitor::TVoieDecrite> voies) {
-  monitor::TDescriptionVoies d;
+releve::TDescriptionVoies Voies(std::vector<releve::TVoieDecrite> voies) {
+  releve::TDescriptionVoies d;
   d.chargement = 1;
   d.pilote = "/opt/pilotes/simulateur.so";
   d.detail = "simulateur";

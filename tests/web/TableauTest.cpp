@@ -130,21 +130,21 @@ TEST_F(Tableau, NomsHostilesCitesEtVoiesNonScruteesVides) {
 }
 
 TEST(Telechargement, LeTableauSArreteALaFinDemandeeAUneAutreMarcheOuQuandLAnneauLaDepasse) {
-  const monitor::TDescriptionVoies voies{1, "banc", {{TGenre::EA, 0, "mesure", "x"}}, {}};
-  monitor::TReleve releve;
+  const releve::TDescriptionVoies voies{1, "banc", {{TGenre::EA, 0, "mesure", "x"}}, {}};
+  releve::TReleve releve;
   releve.NoteEA(0, 1.5);
   struct Cas {
     const char* cas;
-    void (*pendant)(historique::THistorique&, const monitor::TReleve&);  // après la demande
+    void (*pendant)(historique::THistorique&, const releve::TReleve&);  // après la demande
     std::size_t lignes;  // lignes de relevés écrites
   };
   const Cas cas[] = {
-      {"rien ne change", [](historique::THistorique&, const monitor::TReleve&) {}, 3},
-      {"des tics arrivent", [](historique::THistorique& h, const monitor::TReleve& r) { h.Ajoute(r); }, 3},
-      {"une autre marche", [](historique::THistorique& h, const monitor::TReleve&) {
+      {"rien ne change", [](historique::THistorique&, const releve::TReleve&) {}, 3},
+      {"des tics arrivent", [](historique::THistorique& h, const releve::TReleve& r) { h.Ajoute(r); }, 3},
+      {"une autre marche", [](historique::THistorique& h, const releve::TReleve&) {
          h.Decris({2, "autre", {}, {}});
        }, 0},
-      {"l'anneau dépasse la fin", [](historique::THistorique& h, const monitor::TReleve& r) {
+      {"l'anneau dépasse la fin", [](historique::THistorique& h, const releve::TReleve& r) {
          for (int k = 0; k < 10; ++k) h.Ajoute(r);
        }, 0},
   };

@@ -1,7 +1,7 @@
 // Documents publiés : la description et le relevé d'un tic se relisent en JSON, valeurs
 // affichées en nombres, null pour une voie non scrutée ou une valeur non finie, noms hostiles
 // intacts.
-#include "mqtt/Messages.h"
+#include "releve/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ using common::TGenre;
 using support::LitJson;
 
 TEST(Messages, DescriptionDesVoies) {
-  monitor::TDescriptionVoies d;
+  releve::TDescriptionVoies d;
   d.detail = "Boîte \"A\"\n";
   d.pilote = "C:\\pilotes\\boîte.dll";
   d.voies = {{TGenre::EA, 0, "Température (°C)", "x*10"}, {TGenre::SA, 2, "Chauffe", ""}, {TGenre::SB, 7, "Relais", ""}};
-  const std::string json = mqtt::JsonDescription(d, 12);
+  const std::string json = releve::JsonDescription(d, 12);
   EXPECT_EQ(json.find('\n'), std::string::npos);
   const std::optional<support::TJson> lu = LitJson(json);
   ASSERT_TRUE(lu) << json;
@@ -37,7 +37,7 @@ TEST(Messages, DescriptionDesVoies) {
 }
 
 TEST(Messages, ReleveDUnTic) {
-  monitor::TReleve r;
+  releve::TReleve r;
   r.instant = std::chrono::system_clock::time_point(std::chrono::microseconds(1747742581200123));
   r.secondes = 12.4;
   r.NoteEA(0, 1.25, 512);
@@ -45,7 +45,7 @@ TEST(Messages, ReleveDUnTic) {
   r.NoteSA(1, -7.5);
   r.NoteEB(2, 1);
   r.NoteSB(0, 0);
-  const std::string json = mqtt::JsonReleve(r, 12, 1234);
+  const std::string json = releve::JsonReleve(r, 12, 1234);
   const std::optional<support::TJson> lu = LitJson(json);
   ASSERT_TRUE(lu) << json;
   EXPECT_EQ((*lu)["marche"].Nombre(), 12);

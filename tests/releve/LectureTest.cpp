@@ -1,6 +1,5 @@
 // Messages des postes reçus par la salle : ce qu'un poste écrit se relit à l'identique ; tout
 // ce qu'un autre publieur pourrait envoyer sous le préfixe est refusé avec sa raison.
-#include "salle/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +8,15 @@
 #include <limits>
 #include <string>
 
-#include "mqtt/Messages.h"
+#include "releve/Messages.h"
+#include "releve/Sujets.h"
 
 namespace {
 
 using common::TGenre;
 
-monitor::TDescriptionVoies Description() {
-  monitor::TDescriptionVoies d;
+releve::TDescriptionVoies Description() {
+  releve::TDescriptionVoies d;
   d.detail = "Simulateur Lumo : interface de mesure simulée";
   d.pilote = "C:\\Program Files\\Lumo\\pilotes\\simulateur.dll";
   d.voies = {{TGenre::EA, 0, "Sinus (V)", "x"},           {TGenre::EA, 3, "Four (°C)", "(x-32)*5/9"},
@@ -25,8 +25,8 @@ monitor::TDescriptionVoies Description() {
   return d;
 }
 
-monitor::TReleve Releve() {
-  monitor::TReleve r;
+releve::TReleve Releve() {
+  releve::TReleve r;
   r.instant = std::chrono::system_clock::time_point(std::chrono::microseconds(1'797'572'602'934'422));
   r.secondes = 0.180510752;
   r.NoteEA(0, 9.424777960769323e-07);
@@ -40,22 +40,22 @@ monitor::TReleve Releve() {
 }
 
 TEST(MessagesSalle, CeQuEcritUnPosteSeRelitALIdentique) {
-  const salle::TLu<salle::TDescriptionRecue> d = salle::LitDescription(mqtt::JsonDescription(Description(), 12));
+  const releve::TLu<releve::TDescriptionRecue> d = releve::LitDescription(releve::JsonDescription(Description(), 12));
   ASSERT_TRUE(d.valeur) << d.refus;
   EXPECT_EQ(d.valeur->marche, 12);
   EXPECT_EQ(d.valeur->debut, 0) << "un poste qui ne dit pas le début de sa marche";
   EXPECT_EQ(d.valeur->description, Description());
-  const salle::TLu<salle::TDescriptionRecue> avecDebut =
-      salle::LitDescription(mqtt::JsonDescription(Description(), 12, 1'797'580'981'200'000));
+  const releve::TLu<releve::TDescriptionRecue> avecDebut =
+      releve::LitDescription(releve::JsonDescription(Description(), 12, 1'797'580'981'200'000));
   ASSERT_TRUE(avecDebut.valeur) << avecDebut.refus;
   EXPECT_EQ(avecDebut.valeur->debut, 1'797'580'981'200'000);
 
-  const salle::TLu<salle::TReleveRecu> r = salle::LitReleve(mqtt::JsonReleve(Releve(), 12, 1234));
+  const releve::TLu<releve::TReleveRecu> r = releve::LitReleve(releve::JsonReleve(Releve(), 12, 1234));
   ASSERT_TRUE(r.valeur) << r.refus;
   EXPECT_EQ(r.valeur->marche, 12);
   EXPECT_EQ(r.valeur->numero, 1234u);
-  const monitor::TReleve& lu = r.valeur->releve;
-  monitor::TReleve attendu = Releve();
+  const releve::TReleve& lu = r.valeur->releve;
+  releve::TReleve attendu = Releve();
   attendu.scrutees[0] &= static_cast<uint8_t>(~(1u << 5));  // NaN publié null
   attendu.ea[5] = 0;
   EXPECT_EQ(lu.instant, attendu.instant);
@@ -71,33 +71,33 @@ TEST(MessagesSalle, LesSujetsDesPostes) {
   const struct {
     const char* sujet;
     const char* poste;  // nullptr : refusé
-    salle::TSorte sorte;
+    releve::TSorte sorte;
   } cas[] = {
-      {"lumo/banc-1/etat", "banc-1", salle::TSorte::Etat},
-      {"lumo/salle 12 é/releve", "salle 12 é", salle::TSorte::Releve},
-      {"lycee/b/lumo/banc-1/description", nullptr, salle::TSorte::Etat},  // autre préfixe
-      {"lumo/banc-1/consigne/SA0", nullptr, salle::TSorte::Etat},
-      {"lumo/banc-1/releve/x", nullptr, salle::TSorte::Etat},
-      {"lumo//releve", nullptr, salle::TSorte::Etat},
-      {"lumo/\x01/releve", nullptr, salle::TSorte::Etat},
-      {"lumo/\xC3/releve", nullptr, salle::TSorte::Etat},
-      {"lumox/banc/etat", nullptr, salle::TSorte::Etat},
+      {"lumo/banc-1/etat", "banc-1", releve::TSorte::Etat},
+      {"lumo/salle 12 é/releve", "salle 12 é", releve::TSorte::Releve},
+      {"lycee/b/lumo/banc-1/description", nullptr, releve::TSorte::Etat},  // autre préfixe
+      {"lumo/banc-1/consigne/SA0", nullptr, releve::TSorte::Etat},
+      {"lumo/banc-1/releve/x", nullptr, releve::TSorte::Etat},
+      {"lumo//releve", nullptr, releve::TSorte::Etat},
+      {"lumo/\x01/releve", nullptr, releve::TSorte::Etat},
+      {"lumo/\xC3/releve", nullptr, releve::TSorte::Etat},
+      {"lumox/banc/etat", nullptr, releve::TSorte::Etat},
   };
   for (const auto& c : cas) {
-    const std::optional<salle::TSujetRecu> s = salle::LitSujet("lumo", c.sujet);
+    const std::optional<releve::TSujetRecu> s = releve::LitSujet("lumo", c.sujet);
     ASSERT_EQ(s.has_value(), c.poste != nullptr) << c.sujet;
     if (!s) continue;
     EXPECT_EQ(s->poste, c.poste);
     EXPECT_EQ(s->sorte, c.sorte);
   }
-  EXPECT_EQ(salle::LitSujet("lycee/b", "lycee/b/banc-1/etat")->poste, "banc-1");
-  EXPECT_EQ(salle::LitEtat("en ligne"), true);
-  EXPECT_EQ(salle::LitEtat("hors ligne"), false);
-  EXPECT_EQ(salle::LitEtat("en ligne "), std::nullopt);
+  EXPECT_EQ(releve::LitSujet("lycee/b", "lycee/b/banc-1/etat")->poste, "banc-1");
+  EXPECT_EQ(releve::LitEtat("en ligne"), true);
+  EXPECT_EQ(releve::LitEtat("hors ligne"), false);
+  EXPECT_EQ(releve::LitEtat("en ligne "), std::nullopt);
 }
 
 TEST(MessagesSalle, CeQuUnAutrePublieurEnverraitEstRefuse) {
-  const std::string releve = mqtt::JsonReleve(Releve(), 12, 1234);
+  const std::string releve = releve::JsonReleve(Releve(), 12, 1234);
   const std::string grand = "{\"marche\":1,\"n\":1,\"instant\":0,\"secondes\":0,\"x\":\"" + std::string(20'000, 'a') + "\"}";
   const std::string releves[] = {
       grand,
@@ -118,15 +118,15 @@ TEST(MessagesSalle, CeQuUnAutrePublieurEnverraitEstRefuse) {
       releve.substr(0, releve.size() - 1),
   };
   for (const std::string& r : releves) {
-    const salle::TLu<salle::TReleveRecu> lu = salle::LitReleve(r);
+    const releve::TLu<releve::TReleveRecu> lu = releve::LitReleve(r);
     EXPECT_FALSE(lu.valeur) << r.substr(0, 120);
     EXPECT_FALSE(lu.refus.empty());
   }
-  EXPECT_TRUE(salle::LitReleve(R"({"marche":1,"n":1,"instant":0,"secondes":0,"nouveau":{"a":1}})").valeur)
+  EXPECT_TRUE(releve::LitReleve(R"({"marche":1,"n":1,"instant":0,"secondes":0,"nouveau":{"a":1}})").valeur)
       << "un membre inconnu est ignoré";
 
   std::string centMille = R"({"marche":1,"detail":"","pilote":"","voies":[)";
-  for (int k = 0; k < 100'000 && centMille.size() < 2 * salle::kChargeMax; ++k)
+  for (int k = 0; k < 100'000 && centMille.size() < 2 * releve::kChargeMax; ++k)
     centMille += std::string(k ? "," : "") + R"({"genre":"EB","indice":0,"nom":"x"})";
   centMille += "]}";
   std::string vingtNeuf = R"({"marche":1,"detail":"","pilote":"","voies":[)";
@@ -146,7 +146,7 @@ TEST(MessagesSalle, CeQuUnAutrePublieurEnverraitEstRefuse) {
       R"({"marche":1,"detail":"","pilote":"","voies":[{"genre":"EB","indice":1,"nom":")" + std::string(300, 'n') + R"("}]})",
   };
   for (const std::string& d : descriptions) {
-    const salle::TLu<salle::TDescriptionRecue> lu = salle::LitDescription(d);
+    const releve::TLu<releve::TDescriptionRecue> lu = releve::LitDescription(d);
     EXPECT_FALSE(lu.valeur) << d.substr(0, 120);
     EXPECT_FALSE(lu.refus.empty());
   }

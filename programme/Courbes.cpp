@@ -1,10 +1,10 @@
-#include "web/Courbes.h"
+#include "programme/Courbes.h"
 
-namespace web {
+namespace programme {
 
 TCourbes::TCourbes(monitor::TPanneau& panneau) : panneau_(panneau), serveur_(historique_) {
-  panneau_.ObserveVoies([this](const monitor::TDescriptionVoies& d) { historique_.Decris(d); });
-  panneau_.ObserveReleves([this](const monitor::TReleve& r) { historique_.Ajoute(r); });
+  panneau_.ObserveVoies([this](const releve::TDescriptionVoies& d) { historique_.Decris(d); });
+  panneau_.ObserveReleves([this](const releve::TReleve& r) { historique_.Ajoute(r); });
 }
 
 TCourbes::~TCourbes() {
@@ -20,4 +20,4 @@ std::optional<std::string> TCourbes::Adresse(std::optional<uint16_t> port, bool 
   return serveur_.Demarre(0, partage);
 }
 
-}  // namespace web
+}  // namespace programme

@@ -1,18 +1,77 @@
-#include "salle/Messages.h"
+#include "releve/Messages.h"
 
 #include <chrono>
 #include <cmath>
 #include <set>
 #include <utility>
 
+#include "common/HeureIso.h"
+#include "common/Json.h"
 #include "common/LectureJson.h"
-#include "common/NomPoste.h"
+#include "common/Voies.h"
+#include "releve/ReleveJson.h"
 
-namespace salle {
+namespace releve {
+
+using common::AjouteEntierJson;
+using common::AjouteNombreJson;
+using common::AjouteTexteJson;
+using common::TGenre;
+
+std::string JsonDescription(const releve::TDescriptionVoies& description, int64_t marche, int64_t debut) {
+  std::string s = "{\"detail\":";
+  AjouteTexteJson(s, description.detail);
+  s += ",\"pilote\":";
+  AjouteTexteJson(s, description.pilote);
+  s += ",\"marche\":";
+  AjouteEntierJson(s, marche);
+  if (debut != 0) {
+    s += ",\"debut\":";
+    AjouteEntierJson(s, debut);
+  }
+  s += ",\"voies\":[";
+  for (std::size_t k = 0; k < description.voies.size(); ++k) {
+    const releve::TVoieDecrite& v = description.voies[k];
+    if (k > 0) s += ',';
+    s += "{\"genre\":\"";
+    s += common::NomGenre(v.genre);
+    s += "\",\"indice\":";
+    AjouteEntierJson(s, v.indice);
+    s += ",\"nom\":";
+    AjouteTexteJson(s, v.nom);
+    if (v.genre == TGenre::EA) {
+      s += ",\"formule\":";
+      AjouteTexteJson(s, v.formule);
+    }
+    s += '}';
+  }
+  return s += "]}";
+}
+
+std::string JsonReleve(const releve::TReleve& r, int64_t marche, uint64_t numero) {
+  std::string s = "{\"marche\":";
+  AjouteEntierJson(s, marche);
+  s += ",\"n\":";
+  AjouteEntierJson(s, static_cast<int64_t>(numero));
+  s += ",\"heure\":";
+  AjouteTexteJson(s, common::HeureIso(r.instant));
+  s += ",\"instant\":";
+  AjouteEntierJson(s, std::chrono::duration_cast<std::chrono::microseconds>(r.instant.time_since_epoch()).count());
+  s += ",\"secondes\":";
+  AjouteNombreJson(s, r.secondes);
+  s += ",\"ea\":";
+  AjouteTableauJson(s, r, TGenre::EA, [&](int i) { AjouteNombreJson(s, r.ea[i]); });
+  s += ",\"sa\":";
+  AjouteTableauJson(s, r, TGenre::SA, [&](int i) { AjouteNombreJson(s, r.sa[i]); });
+  s += ",\"eb\":";
+  AjouteTableauJson(s, r, TGenre::EB, [&](int i) { AjouteEntierJson(s, r.eb[i]); });
+  s += ",\"sb\":";
+  AjouteTableauJson(s, r, TGenre::SB, [&](int i) { AjouteEntierJson(s, r.sb[i]); });
+  return s += '}';
+}
 
 namespace {
 
-using common::TGenre;
 using common::TJson;
 
 constexpr int kProfondeur = 4;  // objet, tableau des voies, voie : rien de plus profond
@@ -70,7 +129,7 @@ TLu<T> Refus(std::string raison) {
 }
 
 // Un tableau de voies d'un genre : au plus NbPlaces valeurs, nombre ou null.
-bool Voies(const TJson* j, TGenre genre, monitor::TReleve& r) {
+bool Voies(const TJson* j, TGenre genre, releve::TReleve& r) {
   if (j == nullptr) return true;  // absent : aucune voie de ce genre
   if (!std::holds_alternative<std::shared_ptr<TJson::TTableau>>(j->v)) return false;
   const TJson::TTableau& t = j->Tableau();
@@ -91,32 +150,6 @@ bool Voies(const TJson* j, TGenre genre, monitor::TReleve& r) {
 }
 
 }  // namespace
-
-std::optional<TSujetRecu> LitSujet(std::string_view prefixe, std::string_view sujet) {
-  if (sujet.size() <= prefixe.size() + 1 || !sujet.starts_with(prefixe) || sujet[prefixe.size()] != '/')
-    return std::nullopt;
-  const std::string_view reste = sujet.substr(prefixe.size() + 1);
-  const std::size_t barre = reste.find('/');
-  if (barre == std::string_view::npos) return std::nullopt;
-  const std::string_view poste = reste.substr(0, barre), sorte = reste.substr(barre + 1);
-  if (common::RefusPoste(poste)) return std::nullopt;
-  TSujetRecu s{std::string(poste)};
-  if (sorte == "etat")
-    s.sorte = TSorte::Etat;
-  else if (sorte == "description")
-    s.sorte = TSorte::Description;
-  else if (sorte == "releve")
-    s.sorte = TSorte::Releve;
-  else
-    return std::nullopt;
-  return s;
-}
-
-std::optional<bool> LitEtat(std::string_view charge) {
-  if (charge == "en ligne") return true;
-  if (charge == "hors ligne") return false;
-  return std::nullopt;
-}
 
 TLu<TDescriptionRecue> LitDescription(std::string_view charge) {
   std::string refus;
@@ -144,7 +177,7 @@ TLu<TDescriptionRecue> LitDescription(std::string_view charge) {
   std::set<std::pair<TGenre, int>> vues;
   for (const TJson& v : voies->Tableau()) {
     if (!std::holds_alternative<std::shared_ptr<TJson::TObjet>>(v.v)) return Refus<TDescriptionRecue>("voie invalide");
-    monitor::TVoieDecrite voie;
+    releve::TVoieDecrite voie;
     const std::optional<TGenre> genre = Genre(Membre(v, "genre"));
     if (!genre) return Refus<TDescriptionRecue>("genre de voie invalide");
     voie.genre = *genre;
@@ -185,4 +218,4 @@ TLu<TReleveRecu> LitReleve(std::string_view charge) {
   return {std::move(r), {}};
 }
 
-}  // namespace salle
+}  // namespace releve

@@ -1,6 +1,6 @@
 // Sujets d'un poste : noms de poste et préfixes refusés avant d'entrer dans un sujet,
 // consignes reçues lues ou ignorées.
-#include "mqtt/Sujets.h"
+#include "releve/Sujets.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(Sujets, NomsDePosteEtPrefixes) {
 }
 
 TEST(Sujets, ChaqueSujetDuPosteEtLesConsignesLues) {
-  const mqtt::TSujets s("lumo", "banc-3");
+  const releve::TSujets s("lumo", "banc-3");
   EXPECT_EQ(s.etat, "lumo/banc-3/etat");
   EXPECT_EQ(s.description, "lumo/banc-3/description");
   EXPECT_EQ(s.releve, "lumo/banc-3/releve");
@@ -73,7 +73,7 @@ TEST(Sujets, ChaqueSujetDuPosteEtLesConsignesLues) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.sujet + " = " + c.texte);
-    const std::optional<mqtt::TConsigne> lue = mqtt::LitConsigne(s, c.sujet, c.texte);
+    const std::optional<releve::TConsigne> lue = releve::LitConsigne(s, c.sujet, c.texte);
     ASSERT_EQ(lue.has_value(), c.lue);
     if (!lue) continue;
     EXPECT_EQ(lue->genre, c.genre);

@@ -11,7 +11,7 @@
 #include "monitor/Panneau.h"
 #include "web/Serveur.h"
 
-namespace web {
+namespace programme {
 
 // Port essayé d'abord quand aucun n'est demandé ; pris, un port libre est choisi.
 constexpr uint16_t kPortParDefaut = 8421;
@@ -33,12 +33,12 @@ class TCourbes {
   void FixeEnregistrements(std::string base) { serveur_.FixeEnregistrements(std::move(base)); }
 
   const historique::THistorique& Historique() const { return historique_; }
-  TServeur& Serveur() { return serveur_; }
+  web::TServeur& Serveur() { return serveur_; }
 
  private:
   monitor::TPanneau& panneau_;
   historique::THistorique historique_;
-  TServeur serveur_;
+  web::TServeur serveur_;
 };
 
-}  // namespace web
+}  // namespace programme

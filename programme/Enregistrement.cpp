@@ -1,18 +1,18 @@
-#include "enregistrement/Enregistrement.h"
+#include "programme/Enregistrement.h"
 
-namespace enregistrement {
+namespace programme {
 
-TEnregistrement::TEnregistrement(monitor::TPanneau& panneau, TReglages reglages,
+TEnregistrement::TEnregistrement(monitor::TPanneau& panneau, enregistrement::TReglages reglages,
                                  std::function<void(const std::string&)> signale)
     : panneau_(panneau), enregistreur_(std::move(reglages)), signale_(std::move(signale)) {
   panneau_.ObserveVoies(
-      [this](const monitor::TDescriptionVoies& d) {
+      [this](const releve::TDescriptionVoies& d) {
         enregistreur_.Decris(d);
         Signale();
       },
       this);
   panneau_.ObserveReleves(
-      [this](const monitor::TReleve& r) {
+      [this](const releve::TReleve& r) {
         enregistreur_.Ajoute(r);
         Signale();
       },
@@ -28,4 +28,4 @@ void TEnregistrement::Signale() {
   if (std::optional<std::string> message = enregistreur_.Message(); message && signale_) signale_(*message);
 }
 
-}  // namespace enregistrement
+}  // namespace programme

@@ -8,7 +8,7 @@
 
 #include "common/Voies.h"
 
-namespace monitor {
+namespace releve {
 
 struct TVoieDecrite {
   common::TGenre genre = common::TGenre::EA;
@@ -28,4 +28,4 @@ struct TDescriptionVoies {
   bool operator==(const TDescriptionVoies&) const = default;
 };
 
-}  // namespace monitor
+}  // namespace releve

@@ -9,25 +9,25 @@
 #include "enregistrement/Enregistreur.h"
 #include "monitor/Panneau.h"
 
-namespace enregistrement {
+namespace programme {
 
 class TEnregistrement {
  public:
-  TEnregistrement(monitor::TPanneau& panneau, TReglages reglages,
+  TEnregistrement(monitor::TPanneau& panneau, enregistrement::TReglages reglages,
                   std::function<void(const std::string&)> signale);
   ~TEnregistrement();
   TEnregistrement(const TEnregistrement&) = delete;
   TEnregistrement& operator=(const TEnregistrement&) = delete;
 
   const std::string& Chemin() const { return enregistreur_.Chemin(); }
-  TEnregistreur& Enregistreur() { return enregistreur_; }
+  enregistrement::TEnregistreur& Enregistreur() { return enregistreur_; }
 
  private:
   void Signale();
 
   monitor::TPanneau& panneau_;
-  TEnregistreur enregistreur_;
+  enregistrement::TEnregistreur enregistreur_;
   std::function<void(const std::string&)> signale_;
 };
 
-}  // namespace enregistrement
+}  // namespace programme

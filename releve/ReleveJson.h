@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/Voies.h"
-#include "monitor/Releve.h"
+#include "releve/Releve.h"
 
-namespace monitor {
+namespace releve {
 
 template <class FValeur>
 void AjouteTableauJson(std::string& s, const TReleve& r, common::TGenre genre, FValeur valeur) {
@@ -22,4 +22,4 @@ void AjouteTableauJson(std::string& s, const TReleve& r, common::TGenre genre, F
   s += ']';
 }
 
-}  // namespace monitor
+}  // namespace releve

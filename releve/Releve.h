@@ -8,7 +8,7 @@
 
 #include "common/Voies.h"
 
-namespace monitor {
+namespace releve {
 
 struct TReleve {
   std::chrono::system_clock::time_point instant;  // heure du tic, pour l'heure affichée
@@ -40,4 +40,4 @@ struct TReleve {
   }
 };
 
-}  // namespace monitor
+}  // namespace releve

@@ -5,6 +5,7 @@
 //   P/<poste>/releve            un document JSON par tic
 //   P/<poste>/consigne/SA<k>    consigne d'une sortie analogique, le texte qu'on taperait
 //   P/<poste>/consigne/SB<k>    état d'une sortie binaire, « 0 » ou « 1 »
+// Les sujets et les états sont écrits ici seulement : le poste les publie, la salle les lit.
 // Noms de poste et préfixes : common/NomPoste.h.
 #pragma once
 
@@ -16,9 +17,15 @@
 #include "common/NomPoste.h"
 #include "common/Voies.h"
 
-namespace mqtt {
+namespace releve {
 
 inline constexpr std::size_t kConsigneMax = 64;  // octets d'une consigne reçue
+
+// États publiés sur P/<poste>/etat.
+inline constexpr std::string_view kEnLigne = "en ligne";
+inline constexpr std::string_view kHorsLigne = "hors ligne";
+// « en ligne », « hors ligne » ; rien pour un autre texte.
+std::optional<bool> LitEtat(std::string_view charge);
 
 struct TSujets {
   TSujets(std::string_view prefixe, std::string_view poste);
@@ -37,4 +44,14 @@ struct TConsigne {
 };
 std::optional<TConsigne> LitConsigne(const TSujets& sujets, std::string_view sujet, std::string_view texte);
 
-}  // namespace mqtt
+// Sujet reçu sous le préfixe : le poste et la sorte de message.
+enum class TSorte { Etat, Description, Releve };
+struct TSujetRecu {
+  std::string poste;
+  TSorte sorte = TSorte::Etat;
+};
+// Rien pour un sujet qui n'est pas P/<poste>/etat|description|releve, ou dont le nom de poste
+// serait refusé à un poste (common::RefusPoste).
+std::optional<TSujetRecu> LitSujet(std::string_view prefixe, std::string_view sujet);
+
+}  // namespace releve
