@@ -157,7 +157,7 @@ BENCHMARK(BM_Lister1000Marches)->Unit(benchmark::kMillisecond);
 void BM_Csv24h(benchmark::State& etat) {
   const std::string& base = banc::Marche24h();
   for (auto _ : etat) {
-    web::TTableauMarche tableau(base, 1);
+    tableaux::TTableauMarche tableau(base, 1);
     std::size_t octets = 0, plusGrand = 0;
     while (std::optional<std::string> m = tableau.Morceau()) {
       octets += m->size();

@@ -11,7 +11,7 @@
 
 #include "enregistrement/Salle.h"
 #include "enregistrement/Schema.h"
-#include "web/TableauSalle.h"
+#include "tableaux/TableauSalle.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void BM_TableauUneHeure(benchmark::State& etat) {
   const int64_t pas = etat.range(0);
   const std::string& base = Salle();
   for (auto _ : etat) {
-    web::TTableauSalle tableau(base, {kT0, kT0 + 3'600'000'000, pas * 1000});
+    tableaux::TTableauSalle tableau(base, {kT0, kT0 + 3'600'000'000, pas * 1000});
     std::size_t octets = 0;
     while (std::optional<std::string> m = tableau.Morceau()) octets += m->size();
     etat.counters["octets"] = static_cast<double>(octets);

@@ -12,6 +12,8 @@
 #   historique relevés gardés en mémoire
 #   enregistrement  chaque marche écrite dans SQLite, et relue
 #   salle      les postes d'une salle, lus dans leurs messages : état, voies, derniers relevés
+#   tableaux   les tableaux CSV d'une marche (en direct, enregistrée, de la salle) et leurs
+#              bornes, lus sans serveur HTTP (vue web et lumo-marches)
 #   web mqtt   vue en direct, vue de la salle et marches enregistrées ; le poste sur un
 #              courtier MQTT, et l'abonné de la salle
 #   fenetre lecteur  les vues au-dessus du modèle : description partagée des fenêtres ;
@@ -20,7 +22,7 @@
 #   shell win32  les fenêtres Qt et Win32, et leurs main
 # Ainsi rien sous monitor ne voit une fenêtre, et rien sous fenetre ne voit sa description.
 # Lancé par la construction (cible couches) : cmake -DRACINE=<sources> -P Couches.cmake
-set(LUMO_COUCHES runtime common releve expression driver "exchange verification" monitor historique enregistrement salle "web mqtt"
+set(LUMO_COUCHES runtime common releve expression driver "exchange verification" monitor historique enregistrement salle tableaux "web mqtt"
     "fenetre lecteur" programme "shell win32")
 
 if(CMAKE_SCRIPT_MODE_FILE)

@@ -259,4 +259,11 @@ double EntierDeTexte(std::string_view texte) {
   return negatif ? -valeur : valeur;
 }
 
+std::optional<uint64_t> Numero(std::string_view texte) {
+  uint64_t n = 0;
+  const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+  if (texte.empty() || erreur != std::errc() || fin != texte.data() + texte.size()) return std::nullopt;
+  return n;
+}
+
 }  // namespace common

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/HeureIso.h"
+#include "common/Textes.h"
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Schema.h"
-#include "common/HeureIso.h"
-#include "web/Http.h"
-#include "web/Marches.h"
+#include "tableaux/TableauMarche.h"
 
 namespace lecteur {
 namespace {
@@ -66,17 +66,17 @@ int Liste(const std::string& fichier, std::FILE* sortie, std::FILE* erreurs) {
   enregistrement::TLecture lecture(fichier);
   std::string texte = "id\tdebut\tfin\tetat\ttics\tpilote\n";
   for (const enregistrement::TMarche& m : lecture.Marches())
-    texte += std::to_string(m.id) + '\t' + Heure(m.debut) + '\t' + Heure(web::FinMontree(m)) + '\t' +
-             web::EtatMarche(m) + '\t' + std::to_string(m.tics) + '\t' + Champ(m.pilote) + '\n';
+    texte += std::to_string(m.id) + '\t' + Heure(m.debut) + '\t' + Heure(tableaux::FinMontree(m)) + '\t' +
+             tableaux::EtatMarche(m) + '\t' + std::to_string(m.tics) + '\t' + Champ(m.pilote) + '\n';
   if (!Ecrit(sortie, texte) || std::fflush(sortie) != 0) return Echec(erreurs, "écriture impossible sur la sortie");
   return kReussi;
 }
 
-int Tableau(const std::string& fichier, int64_t id, const web::TBorne& de, const web::TBorne& a,
+int Tableau(const std::string& fichier, int64_t id, const tableaux::TBorne& de, const tableaux::TBorne& a,
             std::FILE* sortie, std::FILE* erreurs) {
   if (!enregistrement::TLecture(fichier).Marche(id))
     return Echec(erreurs, "marche " + std::to_string(id) + " introuvable dans " + fichier);
-  web::TTableauMarche tableau(fichier, id, de, a);
+  tableaux::TTableauMarche tableau(fichier, id, de, a);
   while (const std::optional<std::string> morceau = tableau.Morceau())
     if (!Ecrit(sortie, *morceau)) return Echec(erreurs, "écriture impossible sur la sortie");
   if (std::fflush(sortie) != 0) return Echec(erreurs, "écriture impossible sur la sortie");
@@ -120,11 +120,11 @@ int Execute(const std::vector<std::string>& arguments, std::FILE* sortie, std::F
     return Usage(erreurs, "commande inconnue : " + commande);
   }
 
-  web::TBorne bornes[2];
+  tableaux::TBorne bornes[2];
   for (int k = 0; k < 2; ++k) {
     const std::optional<std::string>& texte = k == 0 ? de : a;
     if (!texte) continue;
-    const std::optional<web::TBorne> borne = web::LitBorne(*texte);
+    const std::optional<tableaux::TBorne> borne = tableaux::LitBorne(*texte);
     if (!borne)
       return Usage(erreurs, std::string(k == 0 ? "--de" : "--a") + " : « " + *texte +
                                 " » n'est ni une heure (2025-05-20T14:03:01.200+02:00) ni des secondes (12,4)");
@@ -132,7 +132,7 @@ int Execute(const std::vector<std::string>& arguments, std::FILE* sortie, std::F
   }
   std::optional<uint64_t> id;
   if (commande == "csv") {
-    id = web::Numero(mots[2]);
+    id = common::Numero(mots[2]);
     if (!id || *id > static_cast<uint64_t>(INT64_MAX)) return Usage(erreurs, "numéro de marche invalide : " + mots[2]);
   }
 

@@ -85,7 +85,7 @@ class TConnexion : public std::enable_shared_from_this<TConnexion> {
   std::size_t recusApres_ = 0;
   bool garde_ = true;
   std::unique_ptr<TFluxSse> flux_;
-  std::shared_ptr<TTableau> tableau_;  // nul pendant qu'un fil de lecture en prend un morceau
+  std::shared_ptr<tableaux::TTableau> tableau_;  // nul pendant qu'un fil de lecture en prend un morceau
 };
 
 }  // namespace web

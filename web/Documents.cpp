@@ -3,9 +3,11 @@
 #include "common/HeureIso.h"
 #include "common/Json.h"
 #include "releve/ReleveJson.h"
-#include "web/Voies.h"
+#include "tableaux/Voies.h"
 
 namespace web {
+
+using tableaux::TexteAffiche;
 
 using common::HeureIso;
 using common::AjouteEntierJson;

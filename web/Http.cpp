@@ -71,13 +71,6 @@ std::optional<std::string> Parametre(std::string_view cible, std::string_view no
 
 std::optional<std::string> DecodeSegment(std::string_view segment) { return Decode(segment, false); }
 
-std::optional<uint64_t> Numero(std::string_view texte) {
-  uint64_t n = 0;
-  const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
-  if (texte.empty() || erreur != std::errc() || fin != texte.data() + texte.size()) return std::nullopt;
-  return n;
-}
-
 std::string Entete(int statut, std::string_view type, std::optional<std::size_t> longueur,
                    std::string_view autres, bool garde) {
   std::string texte = "HTTP/1.1 " + std::to_string(statut) + " ";

@@ -17,8 +17,6 @@ std::string_view CheminCible(std::string_view cible);
 std::optional<std::string> Parametre(std::string_view cible, std::string_view nom);
 // Segment d'un chemin décodé (%XX ; « + » y reste « + ») ; rien si son codage est faux.
 std::optional<std::string> DecodeSegment(std::string_view segment);
-// Entier décimal entier ; rien pour tout autre texte.
-std::optional<uint64_t> Numero(std::string_view texte);
 
 // Ligne d'état et en-têtes d'une réponse, ligne vide comprise, avec les en-têtes de toutes
 // les réponses. Avec une longueur : Content-Length ; sans : corps en morceaux (chunked).

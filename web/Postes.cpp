@@ -4,10 +4,12 @@
 
 #include "common/HeureIso.h"
 #include "common/Json.h"
+#include "tableaux/Voies.h"
 #include "web/Documents.h"
-#include "web/Voies.h"
 
 namespace web {
+
+using tableaux::TexteAffiche;
 
 using common::AjouteEntierJson;
 using common::AjouteNombreJson;

@@ -9,8 +9,10 @@
 
 #include "common/HeureLocale.h"
 #include "common/NomPoste.h"
+#include "common/Textes.h"
 #include "enregistrement/Schema.h"
-#include "web/Borne.h"
+#include "tableaux/Borne.h"
+#include "tableaux/TableauSalle.h"
 #include "web/Documents.h"
 #include "web/FluxSalle.h"
 #include "web/Http.h"
@@ -18,9 +20,17 @@
 #include "web/Marches.h"
 #include "web/Page.h"
 #include "web/Postes.h"
-#include "web/TableauSalle.h"
 
 namespace web {
+
+using common::Numero;
+using tableaux::LitBorne;
+using tableaux::LitGrille;
+using tableaux::TBorne;
+using tableaux::TGrilleSalle;
+using tableaux::TTableauMarche;
+using tableaux::TTableauSalle;
+using tableaux::TTelechargement;
 
 namespace {
 

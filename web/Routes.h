@@ -34,9 +34,9 @@
 
 #include "historique/Historique.h"
 #include "salle/Salle.h"
+#include "tableaux/Telechargement.h"
 #include "web/Flux.h"
 #include "web/Lectures.h"
-#include "web/Telechargement.h"
 
 namespace web {
 
@@ -51,7 +51,7 @@ struct TRequete {
 struct TReponse {
   std::string texte;  // en-tête, et tout le corps d'une réponse fixe
   std::unique_ptr<TFluxSse> flux;             // suite en flux SSE, en morceaux
-  std::unique_ptr<TTableau> tableau;          // suite en tableau CSV, en morceaux
+  std::unique_ptr<tableaux::TTableau> tableau;          // suite en tableau CSV, en morceaux
   // La réponse est à lire dans les enregistrements : la connexion confie ce travail à un fil
   // de lecture, qui rend la vraie réponse ; `texte` est alors le refus (503) à envoyer si
   // les fils de lecture ont déjà trop à faire.

@@ -257,7 +257,7 @@ TEST_F(LumoMarches, PendantQueLaMarcheSEcrit) {
 // entre deux morceaux ; ses bornes n'y changent rien.
 TEST_F(LumoMarches, LeTableauSArreteAuDernierTicPresentASonDepart) {
   EcritMarche(1, 600);
-  web::TTableauMarche tableau(Fichier(), 1), borne(Fichier(), 1, {}, *web::LitBorne("2025-05-20T13:00Z"));
+  tableaux::TTableauMarche tableau(Fichier(), 1), borne(Fichier(), 1, {}, *tableaux::LitBorne("2025-05-20T13:00Z"));
   std::string lu = tableau.Morceau().value_or(""), luBorne = borne.Morceau().value_or("");
   ASSERT_EQ(Lignes(lu).size(), 513u) << "l'entête et un premier morceau";
   AjouteTics(600, 700);

@@ -223,7 +223,7 @@ TEST_F(Marches, LesLecturesBloqueesNeRetardentPasLeDirectEtLaFilePleineRepond503
   ASSERT_TRUE(reponses.Attends(4));
   enregistrement::TLecture lecture(dossier.Chemin("enregistrements.sqlite"));
   std::string tableau;
-  web::TTableauMarche lu(dossier.Chemin("enregistrements.sqlite"), 1);
+  tableaux::TTableauMarche lu(dossier.Chemin("enregistrements.sqlite"), 1);
   while (std::optional<std::string> m = lu.Morceau()) tableau += *m;
   for (const auto& r : reponses.Recues()) {
     if (r.statut == 503) continue;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "web/TableauCsv.h"
-#include "web/Voies.h"
+#include "tableaux/TableauCsv.h"
+#include "tableaux/Voies.h"
 
 namespace essais {
 namespace {
@@ -22,7 +22,7 @@ TEST(TableauCsv, CellulesEtNombres) {
       {"EA4 ;\"\n", "\"EA4 ;\"\" \""},
       {"EA5 \xE9", "EA5 " + kFFFD},
   };
-  for (const auto& c : cellules) EXPECT_EQ(web::CelluleCsv(c.texte), c.cellule);
+  for (const auto& c : cellules) EXPECT_EQ(tableaux::CelluleCsv(c.texte), c.cellule);
 
   const struct {
     double x;
@@ -34,11 +34,11 @@ TEST(TableauCsv, CellulesEtNombres) {
       {2e36, "2.0E+0036", "2,0E+0036"},
   };
   for (const auto& n : nombres) {
-    EXPECT_EQ(web::TexteAffiche(n.x), n.affiche);
-    EXPECT_EQ(web::NombreCsv(web::TexteAffiche(n.x)), n.csv);
+    EXPECT_EQ(tableaux::TexteAffiche(n.x), n.affiche);
+    EXPECT_EQ(tableaux::NombreCsv(tableaux::TexteAffiche(n.x)), n.csv);
   }
-  EXPECT_EQ(web::TexteCourt(31), "31");
-  EXPECT_EQ(web::TexteCourt(2.5), "2.5");
+  EXPECT_EQ(tableaux::TexteCourt(31), "31");
+  EXPECT_EQ(tableaux::TexteCourt(2.5), "2.5");
 }
 
 }  // namespace

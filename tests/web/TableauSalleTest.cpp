@@ -14,9 +14,9 @@
 #include "enregistrement/Salle.h"
 #include "enregistrement/Schema.h"
 #include "support/DossierTemporaire.h"
-#include "web/TableauCsv.h"
-#include "web/TableauSalle.h"
-#include "web/Voies.h"
+#include "tableaux/TableauCsv.h"
+#include "tableaux/TableauSalle.h"
+#include "tableaux/Voies.h"
 
 namespace {
 
@@ -152,10 +152,10 @@ TEST_F(SalleCsv, ChaqueCelluleEstLeDernierTicAMoinsDUnPas) {
     SCOPED_TRACE(pas);
     std::string attendu = "\xEF\xBB\xBF" "Heure;Secondes;banc-d · v\r\n";
     for (int64_t t = de; t <= a; t += pas * kMs) {
-      attendu += Heure(t) + ';' + web::NombreCsv(web::TexteAffiche(static_cast<double>(t - de) / 1e6)) + ';';
+      attendu += Heure(t) + ';' + tableaux::NombreCsv(tableaux::TexteAffiche(static_cast<double>(t - de) / 1e6)) + ';';
       for (int64_t n = std::min(kTics, (t - kT0) / (10 * kMs)); n >= 1 && kT0 + n * 10 * kMs > t - pas * kMs; --n) {
         if (perdu(n)) continue;
-        attendu += web::NombreCsv(web::TexteAffiche(static_cast<double>(n)));
+        attendu += tableaux::NombreCsv(tableaux::TexteAffiche(static_cast<double>(n)));
         break;
       }
       attendu += "\r\n";
@@ -186,9 +186,9 @@ TEST_F(SalleCsv, BornesDeLaGrille) {
       {"de=" + t0 + "&a=" + t0 + "&pas=9", 400, "Pas illisible : un nombre de millisecondes de 10 à 86400000.\n"},
       {"de=" + t0 + "&a=" + t0 + "&pas=86400001", 400, "Pas illisible : un nombre de millisecondes de 10 à 86400000.\n"},
       {"de=" + t0 + "&a=" + t0 + "&pas=1,5", 400, "Pas illisible : un nombre de millisecondes de 10 à 86400000.\n"},
-      {"de=" + t0 + "&a=" + std::to_string(kT0 + web::kLignesSalleMax * 1000 * kMs), 400,
+      {"de=" + t0 + "&a=" + std::to_string(kT0 + tableaux::kLignesSalleMax * 1000 * kMs), 400,
        "Plage trop longue pour ce pas : au plus 100000 lignes.\n"},
-      {"de=" + t0 + "&a=" + std::to_string(kT0 + web::kLignesSalleMax * 10 * kMs) + "&pas=10", 400,
+      {"de=" + t0 + "&a=" + std::to_string(kT0 + tableaux::kLignesSalleMax * 10 * kMs) + "&pas=10", 400,
        "Plage trop longue pour ce pas : au plus 100000 lignes.\n"},
   };
   for (const auto& c : cas) {
@@ -201,10 +201,10 @@ TEST_F(SalleCsv, BornesDeLaGrille) {
   // Le plus de lignes permis, au pas par défaut : une ligne par seconde, et chaque tic de banc-1
   // dans les trois premières.
   const httplib::Result r = Get(Avec("/api/salle.csv?de=" + t0 + "&a=" +
-                                     std::to_string(kT0 + (web::kLignesSalleMax - 1) * 1000 * kMs)));
+                                     std::to_string(kT0 + (tableaux::kLignesSalleMax - 1) * 1000 * kMs)));
   ASSERT_TRUE(r);
   ASSERT_EQ(r->status, 200);
-  EXPECT_EQ(std::count(r->body.begin(), r->body.end(), '\n'), web::kLignesSalleMax + 1);
+  EXPECT_EQ(std::count(r->body.begin(), r->body.end(), '\n'), tableaux::kLignesSalleMax + 1);
   EXPECT_NE(r->body.find("\r\n" + Heure(kT0 + 2000 * kMs) + ";2,000;16,500;1;23,000;1,5;8,000;1\r\n"),
             std::string::npos);
   EXPECT_NE(r->body.find("\r\n" + Heure(kT0 + 3000 * kMs) + ";3,000;;;;;;\r\n"), std::string::npos);

@@ -2,7 +2,7 @@
 // montrées à chaque tic, les cellules vides des voies non scrutées, un nom hostile.
 #include "BancWeb.h"
 #include "common/Textes.h"
-#include "web/Telechargement.h"
+#include "tableaux/Telechargement.h"
 
 namespace essais {
 namespace {
@@ -153,7 +153,7 @@ TEST(Telechargement, LeTableauSArreteALaFinDemandeeAUneAutreMarcheOuQuandLAnneau
     historique::THistorique h(4);
     h.Decris(voies);
     for (int k = 0; k < 3; ++k) h.Ajoute(releve);
-    web::TTelechargement t(h);
+    tableaux::TTelechargement t(h);
     c.pendant(h, releve);
     std::string tableau;
     int morceaux = 0;

@@ -2,9 +2,9 @@
 // et formules de la découverte, dernières valeurs égales à ce que la fenêtre montre.
 #include "BancWeb.h"
 #include "LecteurFlux.h"
-#include "support/LectureJson.h"
 #include "common/Textes.h"
-#include "web/Voies.h"
+#include "support/LectureJson.h"
+#include "tableaux/Voies.h"
 
 namespace essais {
 
@@ -74,7 +74,7 @@ TEST_F(Voies, LeSimulateurChargeDonneSesVoiesSesFormulesEtSesDernieresValeurs) {
     const TJson& v = voies[k];
     const Attendue& a = attendues[k];
     SCOPED_TRACE(a.nom);
-    EXPECT_EQ(v["genre"].Texte(), web::NomGenre(a.genre));
+    EXPECT_EQ(v["genre"].Texte(), common::NomGenre(a.genre));
     EXPECT_EQ(v["indice"].Nombre(), a.indice);
     EXPECT_EQ(v["nom"].Texte(), a.nom);
     switch (a.genre) {

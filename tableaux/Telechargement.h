@@ -9,7 +9,7 @@
 #include "historique/Historique.h"
 #include "releve/DescriptionVoies.h"
 
-namespace web {
+namespace tableaux {
 
 // Un tableau CSV servi en morceaux : dans le fil du serveur, ou, s'il est lent (lu sur le
 // disque), dans un fil de lecture, un morceau à la fois.
@@ -36,4 +36,4 @@ class TTelechargement : public TTableau {
   bool entete_ = false, fini_ = false;
 };
 
-}  // namespace web
+}  // namespace tableaux

@@ -1,9 +1,9 @@
-#include "web/Borne.h"
+#include "tableaux/Borne.h"
 
 #include <chrono>
 #include <ctime>
 
-namespace web {
+namespace tableaux {
 namespace {
 
 // Lecteur d'un texte, caractère par caractère.
@@ -120,4 +120,4 @@ bool DansBornes(const TBorne& de, const TBorne& a, int64_t instant, int64_t mill
   return (de.sorte == S::Aucune || debut >= de.du) && (a.sorte == S::Aucune || fin <= a.au);
 }
 
-}  // namespace web
+}  // namespace tableaux

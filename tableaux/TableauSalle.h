@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "enregistrement/Lecture.h"
-#include "web/Telechargement.h"
+#include "tableaux/Telechargement.h"
 
-namespace web {
+namespace tableaux {
 
 inline constexpr int64_t kPasSalleDefautMs = 1000;
 inline constexpr int64_t kPasSalleMinMs = 10;
@@ -77,4 +77,4 @@ class TTableauSalle : public TTableau {
   bool entete_envoyee_ = false, fini_ = false, coupe_ = false;
 };
 
-}  // namespace web
+}  // namespace tableaux

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-namespace web {
+namespace tableaux {
 
 struct TBorne {
   enum class TSorte { Aucune, Heure, Secondes };
@@ -29,4 +29,4 @@ std::optional<TBorne> LitBorne(std::string_view texte);
 // milliemes : les secondes de sa cellule.
 bool DansBornes(const TBorne& de, const TBorne& a, int64_t instant, int64_t milliemes);
 
-}  // namespace web
+}  // namespace tableaux

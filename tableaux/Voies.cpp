@@ -1,10 +1,10 @@
-#include "web/Voies.h"
+#include "tableaux/Voies.h"
 
 #include <charconv>
 
 #include "common/Textes.h"
 
-namespace web {
+namespace tableaux {
 
 std::string NomColonne(const releve::TVoieDecrite& voie) {
   std::string nom = NomGenre(voie.genre) + common::TexteEntier(voie.indice);
@@ -23,4 +23,4 @@ std::string TexteCourt(double x) {
   return erreur == std::errc() ? std::string(tampon, fin) : std::string();
 }
 
-}  // namespace web
+}  // namespace tableaux

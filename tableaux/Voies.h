@@ -7,7 +7,7 @@
 #include "common/Voies.h"
 #include "releve/DescriptionVoies.h"
 
-namespace web {
+namespace tableaux {
 
 // « EA », « SA », « EB », « SB ».
 using common::NomGenre;
@@ -18,4 +18,4 @@ std::string TexteAffiche(double y);
 // Réel le plus court qui se relit à l'identique : « 2.5 », « 31 », « 1e+20 ».
 std::string TexteCourt(double x);
 
-}  // namespace web
+}  // namespace tableaux

@@ -9,7 +9,7 @@
 #include "historique/Historique.h"
 #include "releve/DescriptionVoies.h"
 
-namespace web {
+namespace tableaux {
 
 // Marque d'ordre des octets et ligne de titres : « Heure;Secondes;EA0 Température;… ».
 std::string EnteteCsv(const releve::TDescriptionVoies& description);
@@ -24,4 +24,4 @@ std::string CelluleCsv(std::string_view texte);
 // Nombre écrit avec un point, rendu avec la virgule décimale.
 std::string NombreCsv(std::string texte);
 
-}  // namespace web
+}  // namespace tableaux

@@ -1,10 +1,10 @@
-#include "web/Telechargement.h"
+#include "tableaux/Telechargement.h"
 
 #include <limits>
 
-#include "web/TableauCsv.h"
+#include "tableaux/TableauCsv.h"
 
-namespace web {
+namespace tableaux {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::optional<std::string> TTelechargement::Morceau() {
   return morceau;
 }
 
-}  // namespace web
+}  // namespace tableaux

@@ -1,4 +1,4 @@
-#include "web/TableauCsv.h"
+#include "tableaux/TableauCsv.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include "common/HeureIso.h"
 #include "common/Textes.h"
 #include "common/Utf8.h"
-#include "web/Voies.h"
+#include "tableaux/Voies.h"
 
-namespace web {
+namespace tableaux {
 
 using common::HeureIso;
 using common::TGenre;
@@ -66,4 +66,4 @@ std::string LigneCsv(const releve::TDescriptionVoies& description, const histori
   return ligne += kFinLigne;
 }
 
-}  // namespace web
+}  // namespace tableaux

@@ -1,4 +1,4 @@
-#include "web/TableauSalle.h"
+#include "tableaux/TableauSalle.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,11 +8,10 @@
 #include "common/Textes.h"
 #include "enregistrement/Requetes.h"
 #include "enregistrement/Schema.h"
-#include "web/Http.h"
-#include "web/TableauCsv.h"
-#include "web/Voies.h"
+#include "tableaux/TableauCsv.h"
+#include "tableaux/Voies.h"
 
-namespace web {
+namespace tableaux {
 
 namespace {
 
@@ -36,7 +35,7 @@ std::string Valeur(common::TGenre genre, int i, const releve::TReleve& r) {
 
 std::optional<int64_t> Entier(const std::optional<std::string>& texte) {
   if (!texte) return std::nullopt;
-  const std::optional<uint64_t> n = Numero(*texte);
+  const std::optional<uint64_t> n = common::Numero(*texte);
   if (!n || *n > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
   return static_cast<int64_t>(*n);
 }
@@ -189,4 +188,4 @@ std::optional<std::string> TTableauSalle::Morceau() {
   return morceau;
 }
 
-}  // namespace web
+}  // namespace tableaux
