@@ -91,6 +91,10 @@ password_file $d/mots-de-passe
 acl_file $d/acces
 persistence true
 persistence_location $d/
+# L'intrus des essais publie plus d'un millier de messages d'un coup : au-delà de la file par
+# défaut d'un abonné (1000), le courtier en jetterait selon la charge de la machine. Sans borne
+# ici, les refus comptés sont ceux de la salle seulement.
+max_queued_messages 0
 EOF
 }
 
