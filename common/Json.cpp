@@ -19,7 +19,7 @@ void AjouteTexteJson(std::string& sortie, std::string_view texte) {
       case '\r': sortie += "\\r"; break;
       case '\t': sortie += "\\t"; break;
       default:
-        if (u < 0x20 || u == 0x7F) {
+        if (EstCommande(c)) {
           sortie += "\\u00";
           sortie += kHexa[u >> 4];
           sortie += kHexa[u & 15];

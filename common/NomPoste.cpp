@@ -10,9 +10,8 @@ namespace {
 std::optional<std::string> RefusNiveau(std::string_view texte, std::string_view quoi) {
   if (!common::EstUtf8(texte)) return std::string(quoi) + " n'est pas un texte UTF-8 valide";
   for (const char c : texte) {
-    const auto u = static_cast<unsigned char>(c);
     if (c == '+' || c == '#') return std::string(quoi) + " ne peut contenir « " + c + " »";
-    if (u < 0x20 || u == 0x7F) return std::string(quoi) + " ne peut contenir de caractère de commande";
+    if (common::EstCommande(c)) return std::string(quoi) + " ne peut contenir de caractère de commande";
   }
   return std::nullopt;
 }

@@ -72,4 +72,10 @@ std::size_t SansSuiteCoupee(std::string_view texte) {
   return texte.size();
 }
 
+std::string SansCommande(std::string texte) {
+  for (char& c : texte)
+    if (EstCommande(c)) c = ' ';
+  return texte;
+}
+
 }  // namespace common

@@ -27,4 +27,19 @@ std::string Utf8Valide(std::string_view texte);
 // est gardée (Utf8Valide la remplace).
 std::size_t SansSuiteCoupee(std::string_view texte);
 
+// Caractère de commande : C0 (octets 0 à 0x1F) et DEL (0x7F). La seule définition de Lumo :
+// noms de poste, consignes, textes des messages, cellules et champs des tableaux, JSON.
+constexpr bool EstCommande(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F;
+}
+// Vrai quand le texte contient un caractère de commande.
+constexpr bool ContientCommande(std::string_view texte) {
+  for (const char c : texte)
+    if (EstCommande(c)) return true;
+  return false;
+}
+// Chaque caractère de commande remplacé par une espace.
+std::string SansCommande(std::string texte);
+
 }  // namespace common

@@ -83,11 +83,6 @@ TRequete& TRequete::LieBlob(int n, std::span<const uint8_t> octets) {
   return *this;
 }
 
-TRequete& TRequete::LieNul(int n) {
-  if (const int code = sqlite3_bind_null(requete_, n); code != SQLITE_OK) base_.Leve(code);
-  return *this;
-}
-
 bool TRequete::Pas() {
   const int code = sqlite3_step(requete_);
   if (code == SQLITE_ROW) return true;

@@ -58,7 +58,6 @@ class TRequete {
   TRequete& Lie(int n, double valeur);
   TRequete& Lie(int n, std::string_view texte);
   TRequete& LieBlob(int n, std::span<const uint8_t> octets);
-  TRequete& LieNul(int n);
   // Une ligne de plus : vrai ; la fin : faux ; une erreur : levée.
   bool Pas();
   // Prête à reprendre, paramètres gardés.

@@ -26,7 +26,6 @@ class TFichiers {
 
   // Clic sur le panneau « boutonfichiers » : actifs ou inactifs ; rend le nouvel état.
   bool boutonfichiersClick();
-  bool Actifs() const { return fichiersActifs; }
   // Dernière étape d'un chargement : noms des fichiers des voies nommées, « nomBase.EA0 »…
   void LieFichiers();
   // Blocs 5 à 8 du tic, chacun tant que les fichiers sont actifs ; chaque ligne lue d'une

@@ -6,6 +6,7 @@
 
 #include "common/HeureIso.h"
 #include "common/Textes.h"
+#include "common/Utf8.h"
 #include "enregistrement/Lecture.h"
 #include "enregistrement/Schema.h"
 #include "tableaux/TableauMarche.h"
@@ -48,11 +49,7 @@ std::string Illisible(const std::string& fichier, const enregistrement::TErreurS
 }
 
 // Un champ de la liste : ni tabulation ni fin de ligne.
-std::string Champ(std::string texte) {
-  std::replace_if(texte.begin(), texte.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
-  return texte;
-}
+std::string Champ(std::string texte) { return common::SansCommande(std::move(texte)); }
 
 std::string Heure(int64_t microsecondes) {
   return microsecondes == 0 ? std::string() : common::HeureIso(enregistrement::Instant(microsecondes));

@@ -8,6 +8,7 @@
 #include "common/HeureIso.h"
 #include "common/Json.h"
 #include "common/LectureJson.h"
+#include "common/Utf8.h"
 #include "common/Voies.h"
 #include "releve/ReleveJson.h"
 
@@ -110,9 +111,7 @@ constexpr int64_t kEntierExact = int64_t{1} << 53;
 std::optional<std::string> Texte(const TJson* j, std::size_t max) {
   if (j == nullptr || !std::holds_alternative<std::string>(j->v)) return std::nullopt;
   const std::string& s = j->Texte();
-  if (s.size() > max) return std::nullopt;
-  for (const char c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  if (s.size() > max || common::ContientCommande(s)) return std::nullopt;
   return s;
 }
 

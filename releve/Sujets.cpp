@@ -55,9 +55,7 @@ std::optional<TConsigne> LitConsigne(const TSujets& sujets, std::string_view suj
   c.genre = voie[1] == 'A' ? common::TGenre::SA : common::TGenre::SB;
   c.indice = voie[2] - '0';
   if (c.indice >= common::NbPlaces(c.genre)) return std::nullopt;
-  if (texte.size() > kConsigneMax || !common::EstUtf8(texte)) return std::nullopt;
-  for (const char ch : texte)
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) return std::nullopt;
+  if (texte.size() > kConsigneMax || !common::EstUtf8(texte) || common::ContientCommande(texte)) return std::nullopt;
   if (c.genre == common::TGenre::SB && texte != "0" && texte != "1") return std::nullopt;
   c.texte = std::string(texte);
   return c;

@@ -32,9 +32,7 @@ std::string Valeur(const releve::TVoieDecrite& voie, const releve::TReleve& r) {
 }  // namespace
 
 std::string CelluleCsv(std::string_view texte) {
-  std::string cellule = common::Utf8Valide(texte);
-  std::replace_if(cellule.begin(), cellule.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+  std::string cellule = common::SansCommande(common::Utf8Valide(texte));
   if (cellule.find_first_of(";\"") == std::string::npos) return cellule;
   std::string entre = "\"";
   for (const char c : cellule) {

@@ -303,7 +303,7 @@ class TVerificateur {
                  "terminé) : Lumo le coupe là");
     for (std::size_t k = 0; k < n; ++k) {
       const unsigned char c = static_cast<unsigned char>(texte[k]);
-      if (c < 0x20 || c == 0x7F) {
+      if (common::EstCommande(texte[k])) {
         char code[8];
         std::snprintf(code, sizeof code, "%02X", c);
         Dit(TGravite::Avertissement, point, voie + " : caractère de commande (octet " + code + ") dans le nom");
