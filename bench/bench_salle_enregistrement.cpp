@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "enregistrement/Salle.h"
+#include "enregistrement/EnregistreurSalle.h"
 #include "enregistrement/Schema.h"
 #include "tableaux/TableauSalle.h"
 

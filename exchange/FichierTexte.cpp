@@ -160,7 +160,7 @@ std::optional<TErreurES> TEcriture::EcritLigne(std::string_view ligne) {
 
 // ---- Lecture ----
 
-bool TLecture::Ouvre(const TLiaison& liaison) {
+bool TLectureFichier::Ouvre(const TLiaison& liaison) {
   taille_ = 0;
   erreur_ = 0;
   if (!NomPermis(liaison)) return false;
@@ -177,7 +177,7 @@ bool TLecture::Ouvre(const TLiaison& liaison) {
   return taille_ > 0 || erreur_ != 0;
 }
 
-std::optional<TErreurES> TLecture::LitLigne(std::string& ligne) const {
+std::optional<TErreurES> TLectureFichier::LitLigne(std::string& ligne) const {
   if (erreur_ != 0) return ErreurSysteme(erreur_);
   const std::size_t borne = std::min(taille_, kLectureMax);
   std::size_t fin = 0;
@@ -186,7 +186,7 @@ std::optional<TErreurES> TLecture::LitLigne(std::string& ligne) const {
   return std::nullopt;
 }
 
-std::optional<TErreurES> TLecture::LitEntier(int32_t& valeur) const {
+std::optional<TErreurES> TLectureFichier::LitEntier(int32_t& valeur) const {
   if (erreur_ != 0) return ErreurSysteme(erreur_);
   // Les blancs ne se sautent que jusqu'à la borne ; un mot commencé avant peut la dépasser.
   const std::size_t borne = std::min(taille_, kLectureMax);

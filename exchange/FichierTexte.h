@@ -87,7 +87,7 @@ class TEcriture {
 
 // Lecture du début d'un fichier existant : Ouvre lit au plus kLectureMax octets (et de quoi
 // finir un entier commencé avant cette borne) et referme aussitôt.
-class TLecture {
+class TLectureFichier {
  public:
   // Faux quand le fichier n'existe pas ou ne s'ouvre pas (pas de liaison, lien, pas un fichier
   // ordinaire, accès refusé) et quand il est vide : pas encore écrit. Voie sautée.

@@ -73,7 +73,7 @@ TEchec TFichiers::FichiersSA(const TLigneSA& ligneSA) {
     std::string ligne;
     std::optional<TErreurES> erreur;
     {
-      TLecture lecture;
+      TLectureFichier lecture;
       if (!lecture.Ouvre(fichierSA[i])) continue;
       erreur = lecture.LitLigne(ligne);
     }  // fermé avant la boîte, et avant que la consigne ne change
@@ -93,7 +93,7 @@ TEchec TFichiers::FichiersSB() {
     int32_t valeur = 0;
     std::optional<TErreurES> erreur;
     {
-      TLecture lecture;
+      TLectureFichier lecture;
       if (!lecture.Ouvre(fichierSB[i])) continue;
       erreur = lecture.LitEntier(valeur);
     }

@@ -1,4 +1,4 @@
-// Opérations de fichiers de la plate-forme dont se servent TEcriture et TLecture : POSIX
+// Opérations de fichiers de la plate-forme dont se servent TEcriture et TLectureFichier : POSIX
 // (SystemePosix.cpp) ou Win32 (SystemeWindows.cpp). Une erreur est le numéro de la plate-forme
 // (errno, GetLastError), 0 quand tout va bien.
 #pragma once

@@ -190,7 +190,7 @@ int Profondeur(const std::vector<TEtape>& etapes) {
 
 }  // namespace
 
-void TProgramme::Compile(const TNoeud* arbre, int parametre) {
+void TProgrammeFormule::Compile(const TNoeud* arbre, int parametre) {
   etapes_.clear();
   entree_ = nullptr;
   if (arbre == nullptr || parametre < 0 || parametre >= 26) return;

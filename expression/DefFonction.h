@@ -15,7 +15,7 @@ namespace expression {
 // référence de l'évaluation, et le programme compilé d'après lui, qu'exécute Evalue1.
 struct TDefFonction {
   TNoeud* arbre = nullptr;
-  TProgramme programme;
+  TProgrammeFormule programme;
   std::string parametres;  // en majuscules, une lettre par paramètre
   std::string formule;     // texte tel que donné (coupé à 80), pas normalisé
 

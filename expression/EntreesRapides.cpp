@@ -85,7 +85,7 @@ double Directe(const TEtape* e, double x, const TVariables& v, TTraceDifferee t)
 }
 
 template <template <int, int, int> class TEntrees, int G1, int G2>
-constexpr std::array<TProgramme::TEntree, 4> Entrees3() {
+constexpr std::array<TProgrammeFormule::TEntree, 4> Entrees3() {
   if constexpr (G2 == 0)
     return {TEntrees<G1, 0, 0>::f, nullptr, nullptr, nullptr};
   else
@@ -94,24 +94,24 @@ constexpr std::array<TProgramme::TEntree, 4> Entrees3() {
 }
 
 template <template <int, int, int> class TEntrees, int G1>
-constexpr std::array<std::array<TProgramme::TEntree, 4>, 4> Entrees2() {
+constexpr std::array<std::array<TProgrammeFormule::TEntree, 4>, 4> Entrees2() {
   return {Entrees3<TEntrees, G1, 0>(), Entrees3<TEntrees, G1, 1>(), Entrees3<TEntrees, G1, 2>(),
           Entrees3<TEntrees, G1, 3>()};
 }
 
 template <int G1, int G2, int G3>
 struct TChaine {
-  static constexpr TProgramme::TEntree f = Chaine<G1, G2, G3>;
+  static constexpr TProgrammeFormule::TEntree f = Chaine<G1, G2, G3>;
 };
 template <int G1, int G2, int G3>
 struct TDirecte {
-  static constexpr TProgramme::TEntree f = Directe<G1, G2, G3>;
+  static constexpr TProgrammeFormule::TEntree f = Directe<G1, G2, G3>;
 };
 
 // Chaines[G1 - 1][G2][G3], et de même Directes.
-constexpr std::array<std::array<std::array<TProgramme::TEntree, 4>, 4>, 3> Chaines = {
+constexpr std::array<std::array<std::array<TProgrammeFormule::TEntree, 4>, 4>, 3> Chaines = {
     Entrees2<TChaine, 1>(), Entrees2<TChaine, 2>(), Entrees2<TChaine, 3>()};
-constexpr std::array<std::array<std::array<TProgramme::TEntree, 4>, 4>, 3> Directes = {
+constexpr std::array<std::array<std::array<TProgrammeFormule::TEntree, 4>, 4>, 3> Directes = {
     Entrees2<TDirecte, 1>(), Entrees2<TDirecte, 2>(), Entrees2<TDirecte, 3>()};
 
 // ---- Intervalles directs d'une chaîne.
@@ -212,7 +212,7 @@ double PremierParametre(const TEtape*, double x, const TVariables&, TTraceDiffer
 
 }  // namespace
 
-TProgramme::TEntree Entree(std::vector<TEtape>& etapes, int parametre) {
+TProgrammeFormule::TEntree Entree(std::vector<TEtape>& etapes, int parametre) {
   // Une variable seule, une chaîne, sinon la boucle, qui s'arrête à Fin.
   const size_t n = etapes.size() - 1;
   if (etapes[0].code != ChargeVariable) return Boucle;

@@ -11,6 +11,6 @@ namespace expression::programme {
 
 // Entrée des étapes compilées (Fin comprise) dont le premier paramètre est la lettre
 // d'indice parametre ; une chaîne reçoit ses intervalles directs dans sa première étape.
-TProgramme::TEntree Entree(std::vector<TEtape>& etapes, int parametre);
+TProgrammeFormule::TEntree Entree(std::vector<TEtape>& etapes, int parametre);
 
 }  // namespace expression::programme

@@ -51,7 +51,7 @@ struct TEtape {
   rapide::TConstante constante;
 };
 
-class TProgramme {
+class TProgrammeFormule {
  public:
   // Compile l'arbre (non vide) ; les constantes repliées sont calculées hors mode fatal, sans
   // toucher à l'erreur en attente ni au mode. Un arbre que l'analyse ne construit pas laisse

@@ -29,7 +29,7 @@ std::optional<TConnexion> LitConnexion(const TReglages& r, std::string identifia
   c.ca = r.ca;
   c.identifiant = std::move(identifiant);
   if (r.identifiants) {
-    TLecture lu = LitIdentifiants(*r.identifiants);
+    TIdentifiantsLus lu = LitIdentifiants(*r.identifiants);
     if (!lu.identifiants) {
       erreur = lu.erreur;
       return std::nullopt;

@@ -68,8 +68,8 @@ std::optional<TAdresse> LitAdresse(std::string_view url) {
   return a;
 }
 
-TLecture LitIdentifiants(const std::string& chemin) {
-  TLecture l;
+TIdentifiantsLus LitIdentifiants(const std::string& chemin) {
+  TIdentifiantsLus l;
 #if !defined(_WIN32)
   struct stat etat {};
   if (stat(chemin.c_str(), &etat) != 0) {

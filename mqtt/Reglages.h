@@ -32,11 +32,11 @@ struct TIdentifiants {
 // Le fichier d'identifiants (une ligne « utilisateur:motdepasse », fin de ligne permise) ; sa
 // raison du refus sinon : illisible, mal formé, plus de 4 Kio, ou lisible par d'autres que son
 // propriétaire (POSIX).
-struct TLecture {
+struct TIdentifiantsLus {
   std::optional<TIdentifiants> identifiants;
   std::string erreur;
 };
-TLecture LitIdentifiants(const std::string& chemin);
+TIdentifiantsLus LitIdentifiants(const std::string& chemin);
 // LUMO_MQTT_UTILISATEUR (et LUMO_MQTT_MOT_DE_PASSE, vide sans lui) ; rien sans l'utilisateur.
 std::optional<TIdentifiants> IdentifiantsDuMilieu();
 

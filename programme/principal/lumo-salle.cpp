@@ -7,7 +7,7 @@
 #include "common/Arguments.h"
 #include "programme/Arret.h"
 #include "programme/Options.h"
-#include "programme/Salle.h"
+#include "programme/ProgrammeSalle.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN

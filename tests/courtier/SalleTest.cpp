@@ -27,7 +27,7 @@
 #include "programme/Depart.h"
 #include "programme/Options.h"
 #include "programme/Programme.h"
-#include "programme/Salle.h"
+#include "programme/ProgrammeSalle.h"
 #include "releve/Messages.h"
 #include "support/DossierTemporaire.h"
 #include "support/FenetreMemoire.h"

@@ -31,7 +31,7 @@ namespace essais {
 namespace {
 
 using exchange::TEcriture;
-using exchange::TLecture;
+using exchange::TLectureFichier;
 namespace fs = std::filesystem;
 
 TEST(ErreursES, LesErreursDeLaPlateFormeDonnentLesTextesDuTableau) {
@@ -232,7 +232,7 @@ TEST_F(FichierTexte, UneOuvertureQuiEchoueSauteSansRienLaisser) {
   // Un octet nul couperait le nom : ni « capteur.EA1 » écrit, ni « capteur.EA3 » lu.
   EXPECT_FALSE(ecriture.Ouvre(Lie(std::string("capteur.EA1\0x", 13))));
   dossier.Ecrit("capteur.EA3", "0\r\n");
-  TLecture lecture;
+  TLectureFichier lecture;
   EXPECT_FALSE(lecture.Ouvre(Lie(std::string("capteur.EA3\0x", 13))));
   EXPECT_FALSE(lecture.Ouvre(std::nullopt));
   EXPECT_FALSE(lecture.Ouvre(Lie("capteur.SB0")));  // absent
@@ -282,7 +282,7 @@ TEST_F(FichierTexte, LesNomsHorsAsciiSontEcritsRemplacesEtLusSousLeurNom) {
     EXPECT_EQ(dossier.Lit(c.nom), "1.5\r\n");
     EXPECT_FALSE(Ecrit(c.nom, "2"));  // la cible existe : remplacée
     EXPECT_EQ(dossier.Lit(c.nom), "2\r\n");
-    TLecture lecture;
+    TLectureFichier lecture;
     ASSERT_TRUE(lecture.Ouvre(Lie(c.nom)));
     std::string ligne;
     EXPECT_FALSE(lecture.LitLigne(ligne));
@@ -348,7 +348,7 @@ TEST_F(FichierTexte, UnFichierDunGigaoctetNEstLuQuAuDebut) {
     fin.seekp(static_cast<std::streamoff>(kGiga - 2));
     fin << "7\r";
   }
-  TLecture lecture;
+  TLectureFichier lecture;
   std::string ligne;
   ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SA0")));
   EXPECT_FALSE(lecture.LitLigne(ligne));
@@ -373,7 +373,7 @@ TEST_F(FichierTexte, LaPremiereLigneVaJusquAuRetourChariotAuCtrlZOuALaFin) {
   };
   for (const Cas& c : cas) {
     dossier.Ecrit("capteur.SA0", c.contenu);
-    TLecture lecture;
+    TLectureFichier lecture;
     ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SA0")));
     std::string ligne = "avant";
     EXPECT_FALSE(lecture.LitLigne(ligne));
@@ -400,7 +400,7 @@ TEST_F(FichierTexte, LEntierDUnFichierSauteBlancsEtFinsDeLigneEtRefuseCeQuiNEnEs
   };
   for (const Cas& c : cas) {
     dossier.Ecrit("capteur.SB0", c.contenu);
-    TLecture lecture;
+    TLectureFichier lecture;
     ASSERT_TRUE(lecture.Ouvre(Lie("capteur.SB0")));
     int32_t valeur = -99;
     const std::optional<exchange::TErreurES> erreur = lecture.LitEntier(valeur);
@@ -419,7 +419,7 @@ TEST_F(FichierTexte, LEntierDUnFichierSauteBlancsEtFinsDeLigneEtRefuseCeQuiNEnEs
 TEST_F(FichierTexte, UneErreurDeLectureApresLOuvertureEstRapportee) {
   // /proc/self/mem s'ouvre, mais sa lecture à l'adresse 0 échoue (EIO).
   for (int essai = 0; essai < 2; ++essai) {
-    TLecture lecture;
+    TLectureFichier lecture;
     ASSERT_TRUE(lecture.Ouvre(std::string("/proc/self/mem")));
     std::string ligne;
     int32_t valeur = 0;

@@ -142,7 +142,7 @@ TEST_F(ProgrammeTest, UneConstanteQuiSignaleLeFaitAChaqueEvaluation) {
   {
     support::TArretInterdit arret;
     runtime::FixeModeFatal(true);
-    expression::TProgramme p;
+    expression::TProgrammeFormule p;
     expression::TNoeud* arbre = expression::aa_FONCTOR("ln(0)*x+sqrt(-1)");
     ASSERT_NE(arbre, nullptr);
     runtime::CodeModule = 3;

@@ -62,7 +62,7 @@ TEST(Reglages, FichierDIdentifiants) {
     return chemin;
   };
   const fs::perms proprietaire = fs::perms::owner_read | fs::perms::owner_write;
-  const mqtt::TLecture bon = mqtt::LitIdentifiants(ecrit("bon", "banc3:s3cr:et\n", proprietaire));
+  const mqtt::TIdentifiantsLus bon = mqtt::LitIdentifiants(ecrit("bon", "banc3:s3cr:et\n", proprietaire));
   ASSERT_TRUE(bon.identifiants) << bon.erreur;
   EXPECT_EQ(bon.identifiants->utilisateur, "banc3");
   EXPECT_EQ(bon.identifiants->motDePasse, "s3cr:et");
@@ -84,7 +84,7 @@ TEST(Reglages, FichierDIdentifiants) {
   };
   for (const auto& r : refus) {
     SCOPED_TRACE(r.nom);
-    const mqtt::TLecture l = mqtt::LitIdentifiants(ecrit(r.nom, r.texte, r.droits));
+    const mqtt::TIdentifiantsLus l = mqtt::LitIdentifiants(ecrit(r.nom, r.texte, r.droits));
     EXPECT_FALSE(l.identifiants);
     EXPECT_TRUE(l.erreur.starts_with(r.debut)) << l.erreur;
     EXPECT_EQ(l.erreur.find(r.texte.substr(r.texte.find(':') == std::string::npos ? 0 : r.texte.find(':'))),

@@ -11,7 +11,7 @@
 
 #include "BancWeb.h"
 #include "common/HeureIso.h"
-#include "enregistrement/Salle.h"
+#include "enregistrement/EnregistreurSalle.h"
 #include "enregistrement/Schema.h"
 #include "support/DossierTemporaire.h"
 #include "tableaux/TableauCsv.h"

@@ -1,4 +1,4 @@
-#include "programme/Salle.h"
+#include "programme/ProgrammeSalle.h"
 
 #include <cstdio>
 #include <filesystem>

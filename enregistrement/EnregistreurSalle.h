@@ -11,8 +11,8 @@
 #include <string>
 
 #include "enregistrement/EcrivainSalle.h"
-#include "enregistrement/File.h"
 #include "enregistrement/FilEcriture.h"
+#include "enregistrement/File.h"
 
 namespace enregistrement {
 

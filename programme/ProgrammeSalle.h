@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "enregistrement/Salle.h"
+#include "enregistrement/EnregistreurSalle.h"
 #include "mqtt/Abonne.h"
 #include "programme/Options.h"
 #include "salle/Salle.h"
